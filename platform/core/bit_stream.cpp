@@ -1,0 +1,185 @@
+#include "platform/core/bit_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace core {
+
+const char* ToString(BitStreamError error) {
+  switch (error) {
+    case BitStreamError::None: return "no error";
+    case BitStreamError::EndOfData: return "read past the end of the data";
+    case BitStreamError::CountTooLarge: return "count larger than the data that is left";
+    case BitStreamError::BufferFull: return "write past the end of the buffer";
+    case BitStreamError::TooLong: return "array or text longer than 65535";
+  }
+  return "unknown error";
+}
+
+BitStream::BitStream(uint8_t* write_buffer, const uint8_t* read_buffer, size_t bytes, bool writing)
+    : write_(write_buffer), read_(read_buffer), capacity_bits_(bytes * 8), writing_(writing) {}
+
+BitStream BitStream::Writer(std::span<uint8_t> buffer) {
+  std::fill(buffer.begin(), buffer.end(), uint8_t{0});
+  return BitStream(buffer.data(), nullptr, buffer.size(), true);
+}
+
+BitStream BitStream::Reader(std::span<const uint8_t> bytes) {
+  return BitStream(nullptr, bytes.data(), bytes.size(), false);
+}
+
+void BitStream::Fail(BitStreamError error) {
+  if (error_ == BitStreamError::None) error_ = error;
+}
+
+std::vector<uint8_t> BitStream::WrittenBytes() const {
+  if (!writing_) return {};
+  return std::vector<uint8_t>(write_, write_ + BytesUsed());
+}
+
+bool BitStream::Reserve(size_t bits) {
+  if (!Ok()) return false;
+  if (bits > BitsLeft()) {
+    Fail(writing_ ? BitStreamError::BufferFull : BitStreamError::EndOfData);
+    return false;
+  }
+  return true;
+}
+
+void BitStream::WriteBits(uint32_t value, int count) {
+  if (!writing_ || !Reserve(static_cast<size_t>(count))) return;
+  for (int i = 0; i < count;) {
+    const size_t byte = bit_pos_ / 8;
+    const int offset = static_cast<int>(bit_pos_ % 8);
+    const int take = std::min(8 - offset, count - i);
+    const uint32_t mask = (1u << take) - 1u;
+    write_[byte] = static_cast<uint8_t>(write_[byte] | (((value >> i) & mask) << offset));
+    i += take;
+    bit_pos_ += static_cast<size_t>(take);
+  }
+}
+
+uint32_t BitStream::ReadBits(int count) {
+  if (writing_ || !Reserve(static_cast<size_t>(count))) return 0;
+  uint32_t value = 0;
+  for (int i = 0; i < count;) {
+    const size_t byte = bit_pos_ / 8;
+    const int offset = static_cast<int>(bit_pos_ % 8);
+    const int take = std::min(8 - offset, count - i);
+    const uint32_t mask = (1u << take) - 1u;
+    value |= ((static_cast<uint32_t>(read_[byte]) >> offset) & mask) << i;
+    i += take;
+    bit_pos_ += static_cast<size_t>(take);
+  }
+  return value;
+}
+
+void BitStream::Serialize(uint32_t& value) {
+  if (writing_) {
+    WriteBits(value, 32);
+  } else {
+    value = ReadBits(32);
+  }
+}
+
+void BitStream::Serialize(int32_t& value) {
+  auto bits = static_cast<uint32_t>(value);
+  Serialize(bits);
+  value = static_cast<int32_t>(bits);
+}
+
+void BitStream::Serialize(bool& value) {
+  if (writing_) {
+    WriteBits(value ? 1u : 0u, 1);
+  } else {
+    value = ReadBits(1) != 0;
+  }
+}
+
+void BitStream::Serialize(uint64_t& value) {
+  auto low = static_cast<uint32_t>(value);
+  auto high = static_cast<uint32_t>(value >> 32);
+  Serialize(low);
+  Serialize(high);
+  value = (static_cast<uint64_t>(high) << 32) | low;
+}
+
+void BitStream::Serialize(int64_t& value) {
+  auto bits = static_cast<uint64_t>(value);
+  Serialize(bits);
+  value = static_cast<int64_t>(bits);
+}
+
+void BitStream::Serialize(FP& value) {
+  int64_t raw = value.Raw();
+  Serialize(raw);
+  value = FP::FromRaw(raw);
+}
+
+bool BitStream::ReadCount(size_t bytes_per_element, uint32_t& count) {
+  count = ReadBits(16);
+  if (!Ok()) return false;
+  if (static_cast<size_t>(count) * bytes_per_element * 8 > BitsLeft()) {
+    Fail(BitStreamError::CountTooLarge);
+    return false;
+  }
+  return true;
+}
+
+void BitStream::Serialize(std::optional<std::vector<int32_t>>& array) {
+  bool present = array.has_value();
+  if (writing_) {
+    if (present && array->size() > kMaxCount) {
+      Fail(BitStreamError::TooLong);
+      return;
+    }
+    Serialize(present);
+    if (!present) return;
+    WriteBits(static_cast<uint32_t>(array->size()), 16);
+    for (int32_t& v : *array) Serialize(v);
+    return;
+  }
+  Serialize(present);
+  if (!Ok() || !present) {
+    array.reset();
+    return;
+  }
+  uint32_t count = 0;
+  if (!ReadCount(4, count)) {
+    array.reset();
+    return;
+  }
+  std::vector<int32_t> values(count);
+  for (int32_t& v : values) Serialize(v);
+  array = std::move(values);
+}
+
+void BitStream::Serialize(std::optional<std::string>& text) {
+  bool is_null = !text.has_value();
+  if (writing_) {
+    if (!is_null && text->size() > kMaxCount) {
+      Fail(BitStreamError::TooLong);
+      return;
+    }
+    Serialize(is_null);
+    if (is_null) return;
+    WriteBits(static_cast<uint32_t>(text->size()), 16);
+    for (char c : *text) WriteBits(static_cast<uint8_t>(c), 8);
+    return;
+  }
+  Serialize(is_null);
+  if (!Ok() || is_null) {
+    text.reset();
+    return;
+  }
+  uint32_t count = 0;
+  if (!ReadCount(1, count)) {
+    text.reset();
+    return;
+  }
+  std::string value(count, '\0');
+  for (char& c : value) c = static_cast<char>(ReadBits(8));
+  text = std::move(value);
+}
+
+}  // namespace core
