@@ -5,11 +5,11 @@
 namespace Sim {
 
 bool PlayCommandData::IsValid() const {
-  return dice.size() <= static_cast<size_t>(kMaxDice) && std::all_of(dice.begin(), dice.end(), IsValidValue);
+  return std::all_of(dice.begin(), dice.end(), IsValidValue);
 }
 
 int32_t PlayCommandData::Die(int32_t i) const {
-  return i >= 0 && static_cast<size_t>(i) < dice.size() ? dice[static_cast<size_t>(i)] : kDraw;
+  return i >= 0 && i < dice.size() ? dice[i] : kDraw;
 }
 
 void PlayCommandData::Serialize(core::BitStream& stream) {
@@ -19,7 +19,7 @@ void PlayCommandData::Serialize(core::BitStream& stream) {
       return;
     }
     stream.Serialize(sample);
-    auto count = static_cast<int32_t>(dice.size());
+    int32_t count = dice.size();
     stream.Serialize(count);
     for (int32_t& v : dice) stream.Serialize(v);
     return;
@@ -33,8 +33,11 @@ void PlayCommandData::Serialize(core::BitStream& stream) {
     stream.Fail(core::BitStreamError::BadValue);
     return;
   }
-  dice.resize(static_cast<size_t>(count));
-  for (int32_t& v : dice) stream.Serialize(v);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t value = 0;
+    stream.Serialize(value);
+    dice.push_back(value);
+  }
   if (!stream.Ok()) {
     dice.clear();
   } else if (!IsValid()) {
@@ -56,6 +59,16 @@ void CommitCommandData::Serialize(core::BitStream& stream) {
 
 std::string CommitCommandData::ToString() const {
   return " Category: " + std::to_string(category) + " Points: " + std::to_string(points);
+}
+
+void StatusCommandData::Serialize(core::BitStream& stream) {
+  stream.Serialize(entityRef.Index);
+  stream.Serialize(entityRef.Version);
+  stream.Serialize(working);
+}
+
+std::string StatusCommandData::ToString() const {
+  return "Entity: " + entityRef.ToString() + " : " + (working ? "true" : "false");
 }
 
 }  // namespace Sim

@@ -1,27 +1,28 @@
 #pragma once
-// The payloads of the roll and commit commands: what a phone tells the simulation.
-// Both check what they read, so a peer's bytes can never ask for a seventh die or a
-// face the cup does not have.
+// The payloads of the three commands: what a phone tells the simulation. The roll checks
+// what it reads, so a peer's bytes can never ask for a seventh die or a face the cup
+// does not have.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/core/bit_stream.h"
+#include "platform/lockstep/entity_ref.h"
+#include "sim/dice_list.h"
 
 namespace Sim {
 
 // A roll: which recorded throw the views replay, and per die either a kept face
 // (negated) or a request to draw it.
 struct PlayCommandData {
-  static constexpr int32_t kMaxDice = 6;
+  static constexpr int32_t kMaxDice = DiceList::kCapacity;
   static constexpr int32_t kDraw = 0;
 
   int32_t sample = 0;
-  std::vector<int32_t> dice;
+  DiceList dice;
 
   // -6..-1 keep that face, 0..6 draw.
   static constexpr bool IsValidValue(int32_t value) { return value >= -6 && value <= 6; }
-  // At most six dice, each a valid value.
+  // Every value valid.
   bool IsValid() const;
   // Die i as sent; a die the list does not reach is drawn.
   int32_t Die(int32_t i) const;
@@ -56,6 +57,20 @@ struct CommitCommandData {
     visit(self.points);
   }
   friend bool operator==(const CommitCommandData&, const CommitCommandData&) = default;
+};
+
+// A status report: the seat whose view reports, and its new working state (the client
+// always sends false).
+struct StatusCommandData {
+  lockstep::EntityRef entityRef;
+  bool working = false;
+
+  // The entity as index then version, 32 bits each, then working as 1 bit.
+  void Serialize(core::BitStream& stream);
+  // "Entity: <entity> : <true|false>".
+  std::string ToString() const;
+
+  friend bool operator==(const StatusCommandData&, const StatusCommandData&) = default;
 };
 
 }  // namespace Sim

@@ -86,7 +86,7 @@ TEST(PlayCommandData, AcceptsEveryKeptFaceDrawMarkerAndShortLists) {
 }
 
 TEST(PlayCommandData, WritingAnInvalidPayloadFailsInsteadOfSendingIt) {
-  const PlayCommandData cases[] = {{1, {1, 1, 1, 1, 1, 1, 1}}, {1, {1, 8}}, {1, {-9}}};
+  const PlayCommandData cases[] = {{1, {1, 8}}, {1, {-9}}, {1, {INT32_MIN}}};
   for (auto data : cases) {
     std::array<uint8_t, 64> buffer{};
     auto stream = core::BitStream::Writer(buffer);
@@ -94,6 +94,16 @@ TEST(PlayCommandData, WritingAnInvalidPayloadFailsInsteadOfSendingIt) {
     EXPECT_EQ(stream.Error(), core::BitStreamError::BadValue) << data.ToString();
     EXPECT_EQ(stream.BitPosition(), 0u);
   }
+}
+
+TEST(PlayCommandData, TheListNeverHoldsASeventhDie) {
+  DiceList dice{1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(dice.size(), 6);
+  EXPECT_FALSE(dice.push_back(1));
+  EXPECT_EQ(dice, (DiceList{1, 2, 3, 4, 5, 6}));
+  dice.clear();
+  EXPECT_TRUE(dice.push_back(-3));
+  EXPECT_EQ(dice, DiceList{-3});
 }
 
 TEST(PlayCommandData, MissingEntriesAreDrawn) {
