@@ -3,11 +3,17 @@
 // players' command queues, and hands the events of verified frames to the view.
 //
 // Local mode: every tick is verified as it is computed; the predicted frame is the
-// verified one. Online mode: see online_runner.h for what travels; the verified frame
-// advances only over ticks the relay has closed, the predicted frame is recomputed from
-// the verified one plus this phone's own commands that the relay has not confirmed yet.
+// verified one. Online mode (relay.h, protocol.h): the runner joins the relay and starts
+// from the relay's start with the host's settings; each tick of its own clock it sends one
+// queued command per local player, meant for that tick; the verified frame advances only
+// over ticks the relay has closed, in order, with the inputs the relay broadcast; the
+// predicted frame is recomputed from the verified one plus this phone's own commands the
+// relay has not confirmed yet, at most prediction_window ticks ahead. Checksums of
+// verified ticks go to the other peers, and theirs are compared with ours.
 #include <cstdint>
+#include <algorithm>
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,8 +22,11 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/lockstep/checksum.h"
+#include "platform/lockstep/checksum_ledger.h"
 #include "platform/lockstep/event_dispatcher.h"
 #include "platform/lockstep/frame.h"
+#include "platform/lockstep/protocol.h"
 #include "platform/lockstep/simulation.h"
 #include "platform/lockstep/tick_clock.h"
 #include "platform/lockstep/transport.h"
@@ -82,7 +91,7 @@ class Runner {
     }
     queues_.clear();
     queues_.resize(static_cast<size_t>(options_.local_player_count));
-    if (options_.mode == RunMode::Online) return Fail("online runs need the online runner");
+    if (options_.mode == RunMode::Online) return Join(settings);
     if (options_.local_player_count > options_.player_count) return Fail("more local players than player slots");
     for (int32_t i = 0; i < options_.local_player_count; ++i) local_players_.push_back(PlayerRef::FromSlot(i));
     return Begin(settings, options_.player_count, (1u << options_.local_player_count) - 1u);
@@ -90,6 +99,10 @@ class Runner {
 
   // Advances by real time at 60 ticks a second.
   void Update(double real_seconds) {
+    if (options_.mode == RunMode::Online) {
+      UpdateOnline(real_seconds);
+      return;
+    }
     if (state_ != RunState::Running) return;
     const int32_t due = clock_.Add(real_seconds);
     for (int32_t i = 0; i < due && state_ == RunState::Running; ++i) StepLocal();
@@ -126,19 +139,23 @@ class Runner {
   // Queues a local player's data block; it arrives in a coming tick (one per tick).
   bool SendPlayerData(int32_t local_index, std::vector<uint8_t> bytes) {
     LocalQueue* queue = Queue(local_index);
-    if (!queue || Finished()) return false;
+    if (!queue || Finished() || bytes.size() > kMaxPlayerDataBytes) return false;
     queue->player_data.push_back(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)));
+    if (options_.mode == RunMode::Online && state_ == RunState::Running) SendQueuedPlayerData();
     return true;
   }
 
-  // Local mode, for tests: the slot's player is absent from the given tick on.
+  // Local mode, for tests: the slot's player is absent from the given tick on (online,
+  // the relay decides: Relay::SetPlayerAbsent).
   void SetPlayerAbsent(int32_t slot, int32_t from_tick) {
     if (slot >= 0 && slot < kMaxPlayers) absent_from_[static_cast<size_t>(slot)] = from_tick;
   }
 
   // Ends the run. The frames stay readable; no more ticks or events.
   void Shutdown() {
-    if (state_ == RunState::Running || state_ == RunState::Waiting) state_ = RunState::Stopped;
+    if (state_ != RunState::Running && state_ != RunState::Waiting) return;
+    state_ = RunState::Stopped;
+    if (options_.mode == RunMode::Online && options_.transport) options_.transport->Close();
   }
 
   RunState State() const { return state_; }
@@ -158,12 +175,23 @@ class Runner {
   }
   EventDispatcher<G>& Events() { return events_; }
   RunnerCallbacks& Callbacks() { return callbacks_; }
+  // Online: whether a checksum mismatch has been seen.
+  bool Desynced() const { return desynced_; }
 
  private:
   struct LocalQueue {
     std::vector<std::unique_ptr<CommandBase>> early_commands;
     std::deque<std::shared_ptr<const DecodedCommand>> commands;
     std::deque<std::shared_ptr<const std::vector<uint8_t>>> player_data;
+    // Online: sent, not yet seen in a closed tick, in sending order.
+    struct Pending {
+      uint32_t sequence = 0;
+      int32_t tick = 0;
+      std::shared_ptr<const DecodedCommand> command;
+    };
+    std::deque<Pending> pending;
+    uint32_t next_command_sequence = 1;
+    uint32_t next_data_sequence = 1;
   };
 
   bool Fail(std::string error) {
@@ -259,6 +287,203 @@ class Runner {
     }
   }
 
+  // ---- Online mode
+
+  bool Join(std::span<const uint8_t> settings) {
+    if (!options_.transport) return Fail("an online run needs a transport");
+    if (settings.size() > kMaxSettingsBytes) return Fail("the settings block is too large");
+    JoinMessage join{options_.player_count, options_.local_player_count, {settings.begin(), settings.end()}};
+    options_.transport->Send(EncodeMessage(join));
+    state_ = RunState::Waiting;
+    return true;
+  }
+
+  void UpdateOnline(double real_seconds) {
+    if (state_ != RunState::Running && state_ != RunState::Waiting) return;
+    Receive();
+    if (state_ == RunState::Waiting && !options_.transport->IsOpen()) {
+      Fail("the link to the relay closed before the run started");
+      return;
+    }
+    if (state_ != RunState::Running) return;
+    local_tick_ += clock_.Add(real_seconds);
+    AdvanceVerifiedOnline();
+    if (state_ != RunState::Running) return;
+    SendDueCommands();
+    Predict();
+  }
+
+  void Receive() {
+    while (state_ == RunState::Running || state_ == RunState::Waiting) {
+      auto bytes = options_.transport->Receive();
+      if (!bytes) return;
+      auto message = DecodeMessage(*bytes);
+      if (!message) {
+        core::log::Warning(kLogChannel, "a malformed message from the relay was ignored");
+        continue;
+      }
+      if (auto* start = std::get_if<StartMessage>(&*message)) {
+        OnStart(*start);
+      } else if (auto* tick = std::get_if<TickMessage>(&*message)) {
+        OnTick(std::move(*tick));
+      } else if (auto* checksum = std::get_if<ChecksumMessage>(&*message)) {
+        Report(ledger_.AddRemote(checksum->slot, checksum->tick, checksum->checksum));
+      }
+    }
+  }
+
+  void OnStart(const StartMessage& start) {
+    if (state_ != RunState::Waiting) return;
+    const bool slots_fit = start.local_player_count >= 0 && start.local_player_count <= options_.local_player_count &&
+                           (start.local_player_count == 0 ||
+                            (start.first_slot >= 0 && start.first_slot + start.local_player_count <= start.player_count));
+    if (start.player_count < 1 || start.player_count > kMaxPlayers || !slots_fit) {
+      Fail("the relay's start names slots outside the run");
+      return;
+    }
+    queues_.resize(static_cast<size_t>(start.local_player_count));
+    for (int32_t i = 0; i < start.local_player_count; ++i) local_players_.push_back(PlayerRef::FromSlot(start.first_slot + i));
+    if (!Begin(start.settings, start.player_count, start.present_slots & ((1u << start.player_count) - 1u))) return;
+    SendQueuedPlayerData();
+  }
+
+  void OnTick(TickMessage tick) {
+    const int32_t verified = verified_ ? verified_->Tick() : 0;
+    // Ticks long passed, or absurdly far ahead, are not kept.
+    if (tick.tick <= verified || tick.tick > verified + kMaxBufferedTicks) return;
+    closed_.insert_or_assign(tick.tick, std::move(tick));
+  }
+
+  void AdvanceVerifiedOnline() {
+    for (auto it = closed_.find(verified_->Tick() + 1); it != closed_.end(); it = closed_.find(verified_->Tick() + 1)) {
+      const TickMessage tick = std::move(it->second);
+      closed_.erase(it);
+      ConfirmOwnCommands(tick);
+      AdvanceVerified(DecodeTick(tick));
+      if (state_ != RunState::Running) return;
+      prediction_stale_ = true;
+      if (options_.checksum_interval > 0 && verified_->Tick() % options_.checksum_interval == 0) {
+        const uint64_t checksum = Checksum(*verified_);
+        options_.transport->Send(EncodeMessage(ChecksumMessage{-1, verified_->Tick(), checksum}));
+        Report(ledger_.AddLocal(verified_->Tick(), checksum));
+      }
+    }
+  }
+
+  TickInput DecodeTick(const TickMessage& tick) const {
+    TickInput input;
+    for (int32_t slot = 0; slot < kMaxPlayers; ++slot) {
+      const WireSlot& wire = tick.slots[static_cast<size_t>(slot)];
+      SlotInput& in = input.slots[static_cast<size_t>(slot)];
+      in.absent = wire.absent;
+      if (wire.command) {
+        in.command = simulation_->Commands().Decode(wire.command->bytes);
+        if (!in.command) {
+          core::log::Warning(kLogChannel, "the command of slot " + std::to_string(slot) + " in tick " +
+                                              std::to_string(tick.tick) + " could not be read and was dropped");
+        }
+      }
+      if (wire.player_data) in.player_data = std::make_shared<const std::vector<uint8_t>>(wire.player_data->bytes);
+    }
+    return input;
+  }
+
+  // The relay keeps each slot's commands in order, so a confirmed sequence number
+  // confirms every earlier one too.
+  void ConfirmOwnCommands(const TickMessage& tick) {
+    for (size_t i = 0; i < queues_.size(); ++i) {
+      const auto& command = tick.slots[static_cast<size_t>(local_players_[i].Slot())].command;
+      if (!command) continue;
+      auto& pending = queues_[i].pending;
+      while (!pending.empty() && pending.front().sequence <= command->sequence) pending.pop_front();
+    }
+  }
+
+  void SendDueCommands() {
+    const int32_t verified = verified_->Tick();
+    local_tick_ = std::clamp(local_tick_, verified, verified + std::max(options_.prediction_window, 0));
+    // Ticks the relay has closed already are gone for sending.
+    sent_tick_ = std::max(sent_tick_, verified);
+    if (!options_.transport->IsOpen()) return;
+    for (; sent_tick_ < local_tick_; ++sent_tick_) {
+      const int32_t tick = sent_tick_ + 1;
+      for (size_t i = 0; i < queues_.size(); ++i) {
+        LocalQueue& queue = queues_[i];
+        if (queue.commands.empty() || !verified_->IsPlayerPresent(local_players_[i])) continue;
+        const uint32_t sequence = queue.next_command_sequence++;
+        auto command = std::move(queue.commands.front());
+        queue.commands.pop_front();
+        options_.transport->Send(EncodeMessage(
+            InputMessage{InputKind::Command, static_cast<int32_t>(i), sequence, tick, command->bytes}));
+        queue.pending.push_back({sequence, tick, std::move(command)});
+        prediction_stale_ = true;
+      }
+    }
+  }
+
+  void SendQueuedPlayerData() {
+    if (!options_.transport->IsOpen()) return;
+    for (size_t i = 0; i < queues_.size(); ++i) {
+      LocalQueue& queue = queues_[i];
+      while (!queue.player_data.empty()) {
+        options_.transport->Send(EncodeMessage(InputMessage{InputKind::PlayerData, static_cast<int32_t>(i),
+                                                            queue.next_data_sequence++, local_tick_ + 1,
+                                                            *queue.player_data.front()}));
+        queue.player_data.pop_front();
+      }
+    }
+  }
+
+  // Recomputes the predicted frame from the verified one when either changed, else only
+  // steps it on to the local tick.
+  void Predict() {
+    if (prediction_stale_ || !predicted_ || predicted_->Tick() > local_tick_) {
+      predicted_.emplace(*verified_);
+      PlanOwnCommands();
+      prediction_stale_ = false;
+    }
+    while (predicted_->Tick() < local_tick_) {
+      const int32_t tick = predicted_->Tick() + 1;
+      TickInput input;
+      for (int32_t slot = 0; slot < kMaxPlayers; ++slot) {
+        input.slots[static_cast<size_t>(slot)].absent = !verified_->IsPlayerPresent(slot);
+      }
+      for (const PlannedCommand& planned : plan_) {
+        if (planned.tick == tick) input.slots[static_cast<size_t>(planned.slot)].command = planned.command;
+      }
+      simulation_->Step(*predicted_, input, false);
+    }
+  }
+
+  // Where the relay will put this phone's unconfirmed commands, by its own rule: the tick
+  // meant, but not before an open tick nor beside an earlier command of the slot.
+  void PlanOwnCommands() {
+    plan_.clear();
+    for (size_t i = 0; i < queues_.size(); ++i) {
+      int32_t last = verified_->Tick();
+      for (const auto& pending : queues_[i].pending) {
+        last = std::max(pending.tick, last + 1);
+        plan_.push_back({last, local_players_[i].Slot(), pending.command});
+      }
+    }
+  }
+
+  void Report(const std::optional<Desync>& desync) {
+    if (!desync || desynced_) return;
+    desynced_ = true;
+    core::log::Error(kLogChannel, "checksums differ at tick " + std::to_string(desync->tick) + " (slot " +
+                                      std::to_string(desync->slot) + ")");
+    if (callbacks_.desync) callbacks_.desync(desync->tick, desync->local, desync->remote);
+  }
+
+  struct PlannedCommand {
+    int32_t tick = 0;
+    int32_t slot = 0;
+    std::shared_ptr<const DecodedCommand> command;
+  };
+
+  static constexpr int32_t kMaxBufferedTicks = 100000;
+
   RunnerOptions options_;
   RunnerCallbacks callbacks_;
   TickClock clock_;
@@ -271,6 +496,14 @@ class Runner {
   std::vector<PlayerRef> local_players_;
   std::array<int32_t, kMaxPlayers> absent_from_{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
   EventDispatcher<G> events_;
+  // Online
+  int32_t local_tick_ = 0;  // the tick this phone's clock has reached
+  int32_t sent_tick_ = 0;   // commands are sent up to this tick
+  bool prediction_stale_ = true;
+  bool desynced_ = false;
+  std::map<int32_t, TickMessage> closed_;
+  std::vector<PlannedCommand> plan_;
+  ChecksumLedger ledger_;
 };
 
 }  // namespace lockstep

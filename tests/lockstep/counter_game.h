@@ -2,7 +2,8 @@
 // A small game for the engine's tests and benchmarks: each player's counter entity is
 // created when the player's data block arrives; AddCommand adds to the player's counter,
 // logs the addition in a heap list and raises an event; every tick draws from the random
-// source. The settings block is (seed, start value), the player block (magic, bonus).
+// source, plus the step of the asset at kStepAssetPath when the database has one. The
+// settings block is (seed, start value), the player block (magic, bonus).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,12 @@
 #include "platform/lockstep/type_list.h"
 
 namespace counter {
+
+// Read every tick when present; a peer with another value than the others desyncs.
+struct StepAsset {
+  int32_t step = 0;
+};
+inline constexpr const char* kStepAssetPath = "Counter/Step";
 
 struct LogEntry {
   int32_t tick = 0;
@@ -210,6 +217,7 @@ class CounterSystem : public lockstep::SystemBase<Game>, public lockstep::IPlaye
   }
   void Update(Frame& frame) override {
     frame.Global().noise += frame.Random().Next(0, 100);
+    if (const auto* asset = frame.Assets().FindByPath<StepAsset>(kStepAssetPath)) frame.Global().noise += asset->step;
     frame.Global().elapsed += frame.DeltaTime();
     frame.ForEach<Counter>([&](lockstep::EntityRef, Counter& counter) {
       if (!counter.left && !frame.IsPlayerPresent(counter.owner)) {
