@@ -30,4 +30,28 @@ struct RuleOptions {
   friend bool operator==(const RuleOptions&, const RuleOptions&) = default;
 };
 
+// The options out of any block with fields of the same names (the match settings).
+template <class Settings>
+RuleOptions RuleOptionsOf(const Settings& s) {
+  RuleOptions o;
+  o.settings_diceCount = s.settings_diceCount;
+  o.settings_diffPairs = s.settings_diffPairs;
+  o.settings_waterfall = s.settings_waterfall;
+  o.settings_1pair = s.settings_1pair;
+  o.settings_2pair = s.settings_2pair;
+  o.settings_3pair = s.settings_3pair;
+  o.settings_poker = s.settings_poker;
+  o.settings_bonus = s.settings_bonus;
+  o.settings_fullhouse = s.settings_fullhouse;
+  o.settings_quintra = s.settings_quintra;
+  o.settings_drilling = s.settings_drilling;
+  o.settings_vierling = s.settings_vierling;
+  o.street_is_1to5 = s.street_is_1to5;
+  o.threepair = s.threepair;
+  o.twopair = s.twopair;
+  o.onepair = s.onepair;
+  o.twotripple = s.twotripple;
+  return o;
+}
+
 }  // namespace Sim
