@@ -30,27 +30,33 @@ struct RuleOptions {
   friend bool operator==(const RuleOptions&, const RuleOptions&) = default;
 };
 
-// The options out of any block with fields of the same names (the match settings).
+// Copies the rule fields between any two blocks that name them alike (the options, the
+// match settings).
+template <class To, class From>
+void CopyRuleOptions(To& to, const From& from) {
+  to.settings_diceCount = from.settings_diceCount;
+  to.settings_diffPairs = from.settings_diffPairs;
+  to.settings_waterfall = from.settings_waterfall;
+  to.settings_1pair = from.settings_1pair;
+  to.settings_2pair = from.settings_2pair;
+  to.settings_3pair = from.settings_3pair;
+  to.settings_poker = from.settings_poker;
+  to.settings_bonus = from.settings_bonus;
+  to.settings_fullhouse = from.settings_fullhouse;
+  to.settings_quintra = from.settings_quintra;
+  to.settings_drilling = from.settings_drilling;
+  to.settings_vierling = from.settings_vierling;
+  to.street_is_1to5 = from.street_is_1to5;
+  to.threepair = from.threepair;
+  to.twopair = from.twopair;
+  to.onepair = from.onepair;
+  to.twotripple = from.twotripple;
+}
+
 template <class Settings>
-RuleOptions RuleOptionsOf(const Settings& s) {
+RuleOptions RuleOptionsOf(const Settings& settings) {
   RuleOptions o;
-  o.settings_diceCount = s.settings_diceCount;
-  o.settings_diffPairs = s.settings_diffPairs;
-  o.settings_waterfall = s.settings_waterfall;
-  o.settings_1pair = s.settings_1pair;
-  o.settings_2pair = s.settings_2pair;
-  o.settings_3pair = s.settings_3pair;
-  o.settings_poker = s.settings_poker;
-  o.settings_bonus = s.settings_bonus;
-  o.settings_fullhouse = s.settings_fullhouse;
-  o.settings_quintra = s.settings_quintra;
-  o.settings_drilling = s.settings_drilling;
-  o.settings_vierling = s.settings_vierling;
-  o.street_is_1to5 = s.street_is_1to5;
-  o.threepair = s.threepair;
-  o.twopair = s.twopair;
-  o.onepair = s.onepair;
-  o.twotripple = s.twotripple;
+  CopyRuleOptions(o, settings);
   return o;
 }
 
