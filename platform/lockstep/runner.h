@@ -389,13 +389,22 @@ class Runner {
   }
 
   // The relay keeps each slot's commands in order, so a confirmed sequence number
-  // confirms every earlier one too.
+  // confirms every earlier one too. A command the relay had to move to a later tick
+  // arrived late: this phone's clock runs behind the relay's by that much, so it skips
+  // ahead, and its next commands arrive in time.
   void ConfirmOwnCommands(const TickMessage& tick) {
     for (size_t i = 0; i < queues_.size(); ++i) {
       const auto& command = tick.slots[static_cast<size_t>(local_players_[i].Slot())].command;
       if (!command) continue;
       auto& pending = queues_[i].pending;
-      while (!pending.empty() && pending.front().sequence <= command->sequence) pending.pop_front();
+      while (!pending.empty() && pending.front().sequence <= command->sequence) {
+        if (pending.front().sequence == command->sequence && tick.tick > pending.front().tick) {
+          const int32_t late = tick.tick - pending.front().tick;
+          local_tick_ += late;
+          sent_tick_ += late;
+        }
+        pending.pop_front();
+      }
     }
   }
 
