@@ -119,6 +119,14 @@ std::vector<DecisionCase> Cases() {
        Scores({{T::Aces, 3}, {T::Twos, 6}, {T::Threes, 9}, {T::One_Pair, 0}, {T::Two_Pairs, 0},
                {T::Three_Of_A_Kind, 15}, {T::Full_House, 25}, {T::Small_Street, 30}, {T::Chance, 20}}),
        3, MakeRoll({1, 2, 3, 5, 6}), 2, T::Fives},
+      // Five upper rows open are too many to protect the bonus: write the least-loss Twos.
+      {"CancelFiveUpperOpenWritesUpper", classic,
+       Scores({{T::Aces, 3}, {T::One_Pair, 10}, {T::Two_Pairs, 20}, {T::Three_Of_A_Kind, 15}, {T::Full_House, 25},
+               {T::Small_Street, 30}, {T::Chance, 20}}),
+       3, MakeRoll({1, 2, 3, 5, 6}), 2, T::Twos},
+      // Two rows at 0.9 each: the earlier is struck.
+      {"CancelTieStrikesEarlierRow", classic,
+       Open({T::One_Pair, T::Two_Pairs}), 3, MakeRoll({1, 2, 3, 5, 6}), 2, T::One_Pair},
       {"CancelManyUpperOpenWritesUpper", classic,
        Open({T::Aces, T::Twos, T::Threes, T::Fours, T::Fives, T::Sixes, T::Quintra}), 3, MakeRoll({1, 2, 3, 5, 6}), 2,
        T::Aces},

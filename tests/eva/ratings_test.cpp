@@ -97,6 +97,9 @@ std::vector<RatingCase> Cases() {
       // The roll already scores the small street: x 0.9 as well; 14 x .. x GetChance(6).
       {"ThreeOfAKindBesideAStreet", classic, Nothing, 1, MakeRoll({1, 2, 3, 4, 4}), T::Three_Of_A_Kind, 653347,
        Keep({0, 0, 0, 1, 1})},
+      // Four alike go to the open Four_Of_A_Kind: only the 2 is a candidate, 7 x .. x 0.35.
+      {"ThreeOfAKindLeavesFourAlike", classic, Nothing, 1, MakeRoll({4, 4, 4, 4, 2}), T::Three_Of_A_Kind, 191004,
+       Keep({0, 0, 0, 0, 1})},
       // 4 x 3 + 3.5 + 10 + 3 + 5 + 10 = 43.5, x GetChance(2 x 2).
       {"FourOfAKindFromThree", classic, Nothing, 1, MakeRoll({3, 3, 3, 1, 2}), T::Four_Of_A_Kind, 1475955,
        Keep({1, 1, 1})},
@@ -117,6 +120,9 @@ std::vector<RatingCase> Cases() {
       // Six dice: (1, 2, 3) misses one 3: 40 x GetChance(2 x 1) and holds 1-1-2-2-3.
       {"ThreePairsOneMissing", six, Nothing, 1, MakeRoll({1, 1, 2, 2, 3, 4}), T::Three_Pairs, 40 * 20024,
        Keep({1, 1, 1, 1, 1})},
+      // At most two dice of a face count toward a pair: three 1s hold two.
+      {"ThreePairsHoldsTwoOfAFace", six, Nothing, 1, MakeRoll({1, 1, 1, 2, 2, 3}), T::Three_Pairs, 40 * 20024,
+       Keep({1, 1, 0, 1, 1, 1})},
       {"TwoTriplesOneMissing", six, Nothing, 1, MakeRoll({2, 2, 2, 5, 5, 1}), T::TwoTripples, 21 * 20024,
        Keep({1, 1, 1, 1, 1})},
       // Five faces of six: the fixed points (45) x GetChance(2 x 1).
