@@ -142,13 +142,18 @@ std::vector<DecisionCase> Cases() {
   return cases;
 }
 
+SimCard CardOf(const DecisionCase& c) {
+  SimCard rows = MakeSimCard(c.options);
+  c.setUp(rows, c.options);
+  Sim::UpdateActorScores(rows, kSeat, c.options);
+  return rows;
+}
+
 class EvaDecision : public ::testing::TestWithParam<DecisionCase> {};
 
 TEST_P(EvaDecision, FixedPointInstance) {
   const DecisionCase& c = GetParam();
-  SimCard rows = MakeSimCard(c.options);
-  c.setUp(rows, c.options);
-  Sim::UpdateActorScores(rows, kSeat, c.options);
+  SimCard rows = CardOf(c);
   EXPECT_EQ(Evaluate(rows, c.numRoll, c.roll, c.options, c.level).Type, c.expected);
 }
 
@@ -160,10 +165,7 @@ class EvaDecisionClient : public ::testing::TestWithParam<DecisionCase> {};
 
 TEST_P(EvaDecisionClient, DoubleInstance) {
   const DecisionCase& c = GetParam();
-  SimCard rows = MakeSimCard(c.options);
-  c.setUp(rows, c.options);
-  Sim::UpdateActorScores(rows, kSeat, c.options);
-  ClientCard client = MirrorCard(rows);
+  ClientCard client = MirrorCard(CardOf(c));
   const ::Category* chosen = Eva::Evaluate(client, c.numRoll, Roll(c.roll, c.options.settings_diceCount), kSeat, c.options);
   EXPECT_EQ(chosen != nullptr ? chosen->type : T::None, c.expected);
 }

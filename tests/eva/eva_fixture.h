@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "sim/card_layout.h"
 #include "sim/card_rules.h"
 #include "sim/category.h"
 #include "sim/client/category.h"
+#include "sim/client/score_card.h"
 #include "sim/enums.h"
 #include "sim/eva/sim_eva.h"
 #include "sim/roll.h"
@@ -42,15 +42,12 @@ inline Sim::RuleOptions Preset(int32_t mode) {
   return o;
 }
 
+// The card the client builds and sends into the match settings.
 inline SimCard MakeSimCard(const Sim::RuleOptions& o) {
+  ScoreCard card;
+  card.Init(o);
   SimCard rows;
-  for (const Sim::CardRowSpec& spec : Sim::CardLayout(o)) {
-    Sim::Category row;
-    row.Type = spec.type;
-    row.Section = spec.section;
-    row.PossibleScore = spec.possibleScore;
-    rows.push_back(row);
-  }
+  for (const ::Category& row : card.categories.list) rows.push_back(row.CreateSimulationCategory());
   return rows;
 }
 
