@@ -187,9 +187,9 @@ TEST(EvaDecisionLevels, LevelOneTossesOneToHundredAndAimsAtBestAboveFifty) {
     SimCard rows = MakeSimCard(o);
     Open({T::Aces, T::Twos, T::Threes})(rows, o);
     std::vector<std::pair<int32_t, int32_t>> asked;
-    const Sim::eva::RandomDraw coin = [&asked, draw](int32_t low, int32_t high) {
+    const Sim::eva::RandomDraw coin = [&asked, value = draw](int32_t low, int32_t high) {
       asked.emplace_back(low, high);
-      return draw;
+      return value;
     };
     EXPECT_EQ(Evaluate(rows, 2, MakeRoll({4, 5, 6, 4, 5}), o, 1, coin).Type, expected) << "draw " << draw;
     EXPECT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{1, 100}}));
