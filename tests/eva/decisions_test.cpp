@@ -253,7 +253,7 @@ TEST_F(EvaClientLog, WritesPreparationRatingsAndAim) {
   Open({T::Fives, T::Sixes})(rows, o);
   ClientCard client = MirrorCard(rows);
   Eva::Evaluate(client, 1, Roll(MakeRoll({5, 5, 1, 2, 3}), 5), kSeat, o);
-  EXPECT_TRUE(Has("KI|## Evaluate: 1 Bonusdiff: -30")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(Has("KI|## Evaluate: Dices: 5 / 5 / 1 / 2 / 3 /  Bonusdiff: -30")) << ::testing::PrintToString(lines);
   EXPECT_TRUE(Has("KI|### Evaluate_Upper(5) 13.967142489711934 Chance: 66.51 %")) << ::testing::PrintToString(lines);
   EXPECT_TRUE(Has("KI|## Best: Fives"));
   EXPECT_TRUE(Has("KI|## Bad : Fives"));
