@@ -84,7 +84,10 @@ class Runner {
   // Online: joins the relay; the run starts when the relay's start arrives. False, with
   // Error() set and state Failed, when the run cannot start.
   bool Start(std::span<const uint8_t> settings) {
-    if (state_ != RunState::Idle) return Fail("the runner was started already");
+    if (state_ != RunState::Idle) {
+      core::log::Warning(kLogChannel, "the runner was started already");
+      return false;
+    }
     if (options_.local_player_count < 0 || options_.local_player_count > kMaxPlayers) {
       return Fail("local player count " + std::to_string(options_.local_player_count) + " is outside 0.." +
                   std::to_string(kMaxPlayers));

@@ -178,6 +178,7 @@ TEST(LocalRunner, RefusesWhatItCannotRun) {
   Runner runner(LocalOptions(2, 1));
   ASSERT_TRUE(runner.Start(counter::Settings::Encode(1, 0)));
   EXPECT_FALSE(runner.Start(counter::Settings::Encode(1, 0)));
+  EXPECT_TRUE(runner.IsRunning()) << "a second start leaves the run alone";
   EXPECT_FALSE(runner.SendCommand(1, AddCommand(1))) << "local index 1 does not exist";
   EXPECT_FALSE(runner.SendCommand(0, counter::StrayCommand{})) << "not in the command table";
   EXPECT_FALSE(runner.SendPlayerData(-1, {}));
