@@ -15,12 +15,10 @@ namespace {
 using ::testing::AssertionFailure;
 using ::testing::AssertionSuccess;
 
-ui::PointerTarget* WidgetOf(const engine::Node& n) {
-  for (const auto& b : n.behaviours()) {
-    auto* t = dynamic_cast<ui::PointerTarget*>(b.get());
-    if (t && b->enabled() && !b->destroy_pending() && (t->WantsPress() || t->WantsFocus())) return t;
-  }
-  return nullptr;
+// The widget a tap on the node operates: its own, or the nearest one above it (a
+// button's label).
+ui::PointerTarget* WidgetOf(engine::Node& n) {
+  return ui::FindTarget(&n, [](const ui::PointerTarget& t) { return t.WantsPress() || t.WantsFocus(); }).Get();
 }
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
