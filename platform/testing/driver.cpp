@@ -8,6 +8,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "platform/view3d/table_view.h"
 
 namespace testkit {
 namespace {
@@ -39,6 +40,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
   if (!offscreen_) recording_ = std::make_unique<RecordingCanvas>(options_.size);
   engine_->SetCanvas(&canvas());
   ui::Install(*engine_);
+  view3d::Install(*engine_);
   if (options_.setup) options_.setup(*engine_);
 }
 
