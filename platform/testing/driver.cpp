@@ -157,12 +157,11 @@ std::optional<gfx::Color> Driver::Color(std::string_view name) const {
   return std::nullopt;
 }
 
-std::optional<std::string> Driver::Setting(std::string_view key) const {
-  if (!settings_) {
-    ADD_FAILURE() << "no settings store is plugged into the driver (SetSettingsReader)";
-    return std::nullopt;
-  }
-  return settings_(key);
+const engine::SettingsStore& Driver::Settings() const {
+  if (settings_) return *settings_;
+  ADD_FAILURE() << "no settings store is plugged into the driver (UseSettings)";
+  static const engine::SettingsStore empty;
+  return empty;
 }
 
 ::testing::AssertionResult Driver::SaveScreenshot(const std::filesystem::path& file) {
