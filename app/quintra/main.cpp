@@ -6,26 +6,25 @@
 #include <memory>
 #include <string>
 
+#include "app/quintra/boot.h"
 #include "app/quintra/options.h"
-#include "app/quintra/title_frame.h"
+#include "platform/audio/devices.h"
 #include "platform/audio/mixer_audio.h"
-#include "platform/audio/silent_audio.h"
 #include "platform/core/asset_root.h"
 #include "platform/core/log.h"
+#include "platform/engine/data_folder.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/window_input.h"
 #include "platform/gfx/offscreen_screen.h"
 #include "platform/gfx/window.h"
+#include "platform/ui/event_system.h"
+#include "platform/view3d/table_view.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class QuitOnClose final : public gfx::WindowEvents {
- public:
-  void OnQuit() override { quit = true; }
-  // The title is the first screen: back leaves the game, as on a phone.
-  void OnBack() override { quit = true; }
-  bool quit = false;
-};
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 fs::path ExecutableDir() {
   char* base = SDL_GetBasePath();
@@ -36,14 +35,6 @@ fs::path ExecutableDir() {
   return dir.has_filename() ? dir : dir.parent_path();
 }
 
-fs::path DefaultDataDir() {
-  char* pref = SDL_GetPrefPath("", "quintra");
-  if (pref == nullptr) return fs::current_path() / "quintra-data";
-  fs::path dir(pref);
-  SDL_free(pref);
-  return dir;
-}
-
 std::unique_ptr<gfx::Screen> OpenScreen(const app::Options& options, const fs::path& assets, std::string* error) {
   if (options.headless) return gfx::OffscreenScreen::Create(options.size, assets, error);
   gfx::WindowOptions window;
@@ -51,12 +42,15 @@ std::unique_ptr<gfx::Screen> OpenScreen(const app::Options& options, const fs::p
   return gfx::Window::Open(window, assets, error);
 }
 
-std::unique_ptr<audio::AudioPlayer> OpenAudio(const app::Options& options, const fs::path& assets) {
-  if (options.headless) return std::make_unique<audio::SilentAudio>();
+// Headless runs stay silent (and record); a window plays sound when there is a device.
+void OpenSound(const app::Options& options, const fs::path& assets, audio::Devices& devices) {
+  if (options.headless) return;
   std::string error;
-  if (auto mixer = audio::MixerAudio::Open(assets, &error)) return mixer;
-  core::log::Warning("audio", "no sound: " + error);
-  return std::make_unique<audio::SilentAudio>();
+  if (auto mixer = audio::MixerAudio::Open(assets, &error)) {
+    devices.sound = std::move(mixer);
+  } else {
+    core::log::Warning("audio", "no sound: " + error);
+  }
 }
 
 }  // namespace
@@ -73,9 +67,10 @@ int main(int argc, char** argv) {
                  core::kAssetsEnvVar);
     return 1;
   }
-  const fs::path data_dir = options.data_dir.empty() ? DefaultDataDir() : options.data_dir;
-  if (fs::create_directories(data_dir, ec); ec) {
-    std::fprintf(stderr, "quintra: cannot use the data folder %s: %s\n", data_dir.string().c_str(), ec.message().c_str());
+  const fs::path data_dir =
+      engine::ResolveDataFolder(options.data_dir.empty() ? std::nullopt : std::optional(options.data_dir));
+  if (const std::string problem = engine::EnsureFolder(data_dir); !problem.empty()) {
+    std::fprintf(stderr, "quintra: cannot use the data folder %s: %s\n", data_dir.string().c_str(), problem.c_str());
     return 1;
   }
 
@@ -85,15 +80,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quintra: %s%s\n", error.c_str(), options.headless ? "" : " (try --headless)");
     return 1;
   }
-  std::unique_ptr<audio::AudioPlayer> sound = OpenAudio(options, assets);
 
-  app::TitleFrame title;
-  QuitOnClose events;
-  const Uint64 frame_ms = 1000 / 60;
-  for (int frame = 0; !events.quit; ++frame) {
+  engine::Engine game({.assets_dir = assets, .fixed_step = options.headless, .step_seconds = kFrameSeconds});
+  ui::Install(game);
+  view3d::Install(game);
+  OpenSound(options, assets, game.Service<audio::Devices>());
+  game.SetCanvas(&screen->GetCanvas());
+  engine::WindowInput input(game);
+  app::Boot boot(game);
+
+  const auto frame_ms = static_cast<Uint64>(kFrameSeconds * 1000);
+  for (int frame = 0; !game.quit_requested(); ++frame) {
     const Uint64 started = SDL_GetTicks64();
-    screen->PollEvents(events);
-    title.Draw(screen->GetCanvas(), frame);
+    screen->PollEvents(input);
+    game.Frame();
+    boot.AfterFrame();
     const bool last = options.frames > 0 && frame + 1 >= options.frames;
     if (last && !options.screenshot.empty() && !screen->SavePng(options.screenshot)) return 1;
     screen->Present();
