@@ -1,0 +1,23 @@
+#pragma once
+// The simulation's move evaluator: plays the computer seats, identically on every peer.
+#include <cstdint>
+#include <span>
+
+#include "sim/category.h"
+#include "sim/eva/eva_input.h"
+#include "sim/roll.h"
+#include "sim/rule_options.h"
+
+namespace Sim {
+
+class Eva {
+ public:
+  // Rates the actor's open rows (each row's Rating is overwritten) and returns a copy of
+  // the row to aim at after roll 1 or 2 (hold the dice of its Rating.keep) or the row to
+  // write after roll 3; an all-zero row of kind None when there is none. kiLevel 0 always
+  // aims at the alternative, 1 tosses draw(1, 100), 2 always aims at the best row.
+  static Category Evaluate(std::span<Category> rows, int32_t actorId, int32_t numRoll, const Roll& roll,
+                           const RuleOptions& options, int32_t kiLevel, const eva::RandomDraw& draw);
+};
+
+}  // namespace Sim
