@@ -41,6 +41,14 @@ int32_t ColumnOfSeat(const MatchSpec& spec, int32_t seat) {
   return column;
 }
 
+std::vector<Category> CardRows(const RuleOptions& options) {
+  ::ScoreCard card;
+  card.Init(options);
+  std::vector<Category> rows;
+  for (const ::Category& row : card.categories.list) rows.push_back(row.CreateSimulationCategory());
+  return rows;
+}
+
 RuntimeConfig BuildConfig(const MatchSpec& spec) {
   RuntimeConfig config;
   config.Seed = spec.seed;
@@ -52,9 +60,7 @@ RuntimeConfig BuildConfig(const MatchSpec& spec) {
   config.KILevel = spec.kiLevel;
   CopyRuleOptions(config, spec.options);
   config.MaxPlayer = OccupiedSeats(spec);
-  ::ScoreCard card;
-  card.Init(spec.options);
-  for (const ::Category& row : card.categories.list) config.categories.push_back(row.CreateSimulationCategory());
+  config.categories = CardRows(spec.options);
   return config;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/lockstep/asset_database.h"
+#include "sim/category.h"
 #include "sim/rule_options.h"
 #include "sim/runtime_config.h"
 #include "sim/runtime_player.h"
@@ -32,6 +33,8 @@ int32_t HumanColumn(const MatchSpec& spec, int32_t n);
 // The column of a game-setup seat, -1 for an Off seat.
 int32_t ColumnOfSeat(const MatchSpec& spec, int32_t seat);
 
+// The card's rows in card order, as the client builds them from the rules, all open.
+std::vector<Category> CardRows(const RuleOptions& options);
 // The settings block for a new match, its card built by the client's card from the rules.
 RuntimeConfig BuildConfig(const MatchSpec& spec);
 // The player block the phone sends for its n-th human seat.
