@@ -26,7 +26,6 @@ struct PlayCommandData {
   bool IsValid() const;
   // Die i as sent; a die the list does not reach is drawn.
   int32_t Die(int32_t i) const;
-  static constexpr bool IsKept(int32_t value) { return value < 0; }
 
   // sample, the list's length and each value as 32 bits. Fails the stream on a payload
   // that is not valid, when writing as well as when reading.

@@ -9,7 +9,8 @@ CommandRegistry::CommandRegistry(std::vector<std::unique_ptr<CommandBase>> table
 
 int32_t CommandRegistry::IndexOf(const CommandBase& command) const {
   for (size_t i = 0; i < table_.size(); ++i) {
-    if (table_[i] && typeid(*table_[i]) == typeid(command)) return static_cast<int32_t>(i);
+    const CommandBase* entry = table_[i].get();
+    if (entry && typeid(*entry) == typeid(command)) return static_cast<int32_t>(i);
   }
   return -1;
 }

@@ -4,6 +4,7 @@
 // from inside a handler. A handler subscribed during a dispatch first sees the next event.
 #include <cstddef>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -11,6 +12,12 @@
 #include "platform/lockstep/type_list.h"
 
 namespace lockstep {
+
+// The game's id of an event (each event type's static ID), for logs and tables.
+template <class Event>
+int EventIdOf(const Event& event) {
+  return std::visit([](const auto& e) { return static_cast<int>(std::decay_t<decltype(e)>::ID); }, event);
+}
 
 template <class G>
 class EventDispatcher {

@@ -1,10 +1,10 @@
 #pragma once
-// The lists of one element type on a frame's heap. A freed list's slot is reused
-// last-freed first, with its version raised, so stale handles stop resolving.
+// The lists of one element type on a frame's heap, behind versioned handles.
 #include <cstdint>
 #include <vector>
 
 #include "platform/lockstep/list_ref.h"
+#include "platform/lockstep/versioned_slots.h"
 
 namespace lockstep {
 
@@ -12,70 +12,35 @@ template <class T>
 class ListStore {
  public:
   ListRef<T> Allocate(size_t reserve) {
-    uint32_t index = 0;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
-    } else {
-      index = static_cast<uint32_t>(slots_.size());
-      slots_.push_back(Slot{});
-    }
-    Slot& slot = slots_[index];
-    slot.alive = true;
-    slot.items.clear();
-    slot.items.reserve(reserve);
-    return ListRef<T>{index, slot.version};
+    const auto slot = slots_.Allocate();
+    if (slot.index >= items_.size()) items_.resize(slot.index + 1);
+    items_[slot.index].clear();
+    items_[slot.index].reserve(reserve);
+    return ListRef<T>{slot.index, slot.version};
   }
   bool Free(ListRef<T> ref) {
-    Slot* slot = Find(ref);
-    if (!slot) return false;
-    slot->alive = false;
-    slot->items = {};
-    slot->version = slot->version == UINT32_MAX ? 1 : slot->version + 1;
-    free_.push_back(ref.Index);
+    if (!slots_.Release(ref.Index, ref.Version)) return false;
+    items_[ref.Index] = {};
     return true;
   }
-  std::vector<T>* Resolve(ListRef<T> ref) {
-    Slot* slot = Find(ref);
-    return slot ? &slot->items : nullptr;
-  }
+  std::vector<T>* Resolve(ListRef<T> ref) { return slots_.IsLive(ref.Index, ref.Version) ? &items_[ref.Index] : nullptr; }
   const std::vector<T>* Resolve(ListRef<T> ref) const {
-    const Slot* slot = Find(ref);
-    return slot ? &slot->items : nullptr;
+    return slots_.IsLive(ref.Index, ref.Version) ? &items_[ref.Index] : nullptr;
   }
 
-  // For the checksum: every slot's version, live flag and items, then the free slots.
+  // For the checksum: the slots, then every slot's length and items.
   template <class Visitor>
   void VisitState(Visitor&& visit) const {
-    visit(static_cast<uint32_t>(slots_.size()));
-    for (const Slot& slot : slots_) {
-      visit(slot.version);
-      visit(slot.alive);
-      visit(static_cast<uint32_t>(slot.items.size()));
-      for (const T& item : slot.items) visit(item);
+    slots_.VisitState(visit);
+    for (const auto& items : items_) {
+      visit(static_cast<uint32_t>(items.size()));
+      for (const T& item : items) visit(item);
     }
-    visit(static_cast<uint32_t>(free_.size()));
-    for (uint32_t index : free_) visit(index);
   }
 
  private:
-  struct Slot {
-    uint32_t version = 1;
-    bool alive = false;
-    std::vector<T> items;
-  };
-
-  Slot* Find(ListRef<T> ref) { return FindIn(*this, ref); }
-  const Slot* Find(ListRef<T> ref) const { return FindIn(*this, ref); }
-  template <class Self>
-  static auto FindIn(Self& self, ListRef<T> ref) -> decltype(&self.slots_[0]) {
-    if (ref.Version == 0 || ref.Index >= self.slots_.size()) return nullptr;
-    auto& slot = self.slots_[ref.Index];
-    return slot.alive && slot.version == ref.Version ? &slot : nullptr;
-  }
-
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  VersionedSlots slots_;
+  std::vector<std::vector<T>> items_;  // by slot index; freed slots hold none
 };
 
 }  // namespace lockstep

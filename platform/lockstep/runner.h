@@ -84,7 +84,10 @@ class Runner {
   // Online: joins the relay; the run starts when the relay's start arrives. False, with
   // Error() set and state Failed, when the run cannot start.
   bool Start(std::span<const uint8_t> settings) {
-    if (state_ != RunState::Idle) return Fail("the runner was started already");
+    if (state_ != RunState::Idle) {
+      core::log::Warning(kLogChannel, "the runner was started already");
+      return false;
+    }
     if (options_.local_player_count < 0 || options_.local_player_count > kMaxPlayers) {
       return Fail("local player count " + std::to_string(options_.local_player_count) + " is outside 0.." +
                   std::to_string(kMaxPlayers));
@@ -389,13 +392,22 @@ class Runner {
   }
 
   // The relay keeps each slot's commands in order, so a confirmed sequence number
-  // confirms every earlier one too.
+  // confirms every earlier one too. A command the relay had to move to a later tick
+  // arrived late: this phone's clock runs behind the relay's by that much, so it skips
+  // ahead, and its next commands arrive in time.
   void ConfirmOwnCommands(const TickMessage& tick) {
     for (size_t i = 0; i < queues_.size(); ++i) {
       const auto& command = tick.slots[static_cast<size_t>(local_players_[i].Slot())].command;
       if (!command) continue;
       auto& pending = queues_[i].pending;
-      while (!pending.empty() && pending.front().sequence <= command->sequence) pending.pop_front();
+      while (!pending.empty() && pending.front().sequence <= command->sequence) {
+        if (pending.front().sequence == command->sequence && tick.tick > pending.front().tick) {
+          const int32_t late = tick.tick - pending.front().tick;
+          local_tick_ += late;
+          sent_tick_ += late;
+        }
+        pending.pop_front();
+      }
     }
   }
 

@@ -42,7 +42,11 @@ Category* Eva::Evaluate(std::span<Category> rows, int32_t numRoll, const Roll& r
   const Sim::eva::EvaInput<Category> input{rows, player, numRoll,
                                            Sim::eva::EvaDice::FromValues(faces, options.settings_diceCount), options,
                                            kiLevel, {}};
-  return Sim::eva::Evaluator<ClientEvaTraits>(input).Evaluate();
+  Sim::eva::Evaluator<ClientEvaTraits> eva(input);
+  if (core::log::ChannelEnabled(ClientEvaTraits::kChannelKI))
+    core::log::Info(ClientEvaTraits::kChannelKI,
+                    "## Evaluate: " + roll.ToString() + " Bonusdiff: " + std::to_string(eva.Situation().bonusDiff));
+  return eva.Evaluate();
 }
 
 int32_t Eva::CalcBonusDiff(std::span<const Category> rows, int32_t player, const Sim::RuleOptions& options) {

@@ -26,6 +26,13 @@ struct EvaChance {
     return (BinC(n, 2) * Pow(Traits::kOneSixth, m)) * Pow(Traits::kFiveSixths, n - m);
   }
 
+  // Completing a row that still misses dice, in n throws: certain when nothing is
+  // missing, one face for one die, GetChance(n, missing) for more.
+  static Num ChanceForMissing(int32_t n, int32_t missing) {
+    if (missing <= 0) return Int(1);
+    return missing == 1 ? GetChance(n) : GetChance(n, missing);
+  }
+
   // n x (n - 1) x .. x (k + 1), divided by (n - k)! as a number of the instance's type;
   // 0 when n < k. The product must fit 16.16, so n is at most 16 (throws of one turn are
   // at most 12); a larger n gives 0.

@@ -12,11 +12,6 @@ Evaluator<Traits>::Evaluator(const EvaInput<Row>& input)
 
 template <class Traits>
 typename Evaluator<Traits>::Row* Evaluator<Traits>::Evaluate() {
-  if constexpr (Traits::kWritesLog) {
-    if (core::log::ChannelEnabled(Traits::kChannelKI))
-      core::log::Info(Traits::kChannelKI, "## Evaluate: " + std::to_string(in_.numRoll) +
-                                              " Bonusdiff: " + std::to_string(s_.bonusDiff));
-  }
   if (in_.numRoll < 1 || in_.numRoll > 3) {
     // No throws are left to weigh: nothing is rated and nothing is chosen.
     for (Row& row : in_.rows) Traits::Score(row) = Int(0);

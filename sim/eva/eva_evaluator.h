@@ -3,6 +3,7 @@
 // it holds every scratch value of that call, so two instances (or two calls) never share
 // state. Traits give the number type, the power function, the constant tables, the row
 // type's rating fields and whether the instance writes log lines.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,6 +34,29 @@ inline std::string GetStreetString(const FaceList& list) {
   return text;
 }
 
+namespace detail {
+
+// The first candidate in scan order, replaced only by a strictly higher rating.
+template <class Num, class Candidate>
+struct BestOf {
+  bool found = false;
+  Num rating{};
+  Num chance{};
+  Candidate candidate{};
+
+  void Offer(Num r, Num c, const Candidate& k) {
+    if (found && !(r > rating)) return;
+    found = true;
+    rating = r;
+    chance = c;
+    candidate = k;
+  }
+};
+
+}  // namespace detail
+
+using FacePair = std::array<int32_t, 2>;
+
 template <class Traits>
 class Evaluator {
  public:
@@ -54,6 +78,8 @@ class Evaluator {
 
   static Num Int(int64_t v) { return Traits::FromInt(v); }
   int32_t N(int32_t face) const { return in_.dice.Count(face); }
+  // Dice of the face still missing for a group of `want`.
+  int32_t Missing(int32_t face, int32_t want) const { return want > N(face) ? want - N(face) : 0; }
   // Throws left when `held` dice stay.
   int32_t GetN(int32_t held) const { return s_.turnsLeft * (s_.diceCount - held); }
   int32_t Points(const Row& row) const {
@@ -67,6 +93,9 @@ class Evaluator {
   void Rate(Row& row);
   void Write(Row& row, Num score, const KeepMask& keep) const;
   void Log(std::string_view operation, const std::string& args, Num score, Num chance) const;
+  // The best candidate's rating, and its dice held.
+  void WriteBestFace(Row& row, std::string_view operation, const detail::BestOf<Num, int32_t>& best) const;
+  void WriteBestPair(Row& row, std::string_view operation, const detail::BestOf<Num, FacePair>& best) const;
   void Evaluate_Upper(Row& row, int32_t face);
   void Evaluate_One_Pair(Row& row);
   void Evaluate_Two_Pairs(Row& row);
@@ -75,6 +104,7 @@ class Evaluator {
   void Evaluate_Four_Of_A_Kind(Row& row);
   void Evaluate_Two_Tripples(Row& row);
   void Evaluate_Full_House(Row& row);
+  void RateFaceRange(Row& row, int32_t from, int32_t to, std::string_view operation);
   void Evaluate_Street_xTox(Row& row, int32_t from, int32_t to);
   void Evaluate_Small_Street(Row& row);
   void Evaluate_Large_Street(Row& row);

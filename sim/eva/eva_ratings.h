@@ -10,22 +10,13 @@
 namespace Sim::eva {
 namespace detail {
 
-// The first candidate in scan order, replaced only by a strictly higher rating.
-template <class Num, class Candidate>
-struct BestOf {
-  bool found = false;
-  Num rating{};
-  Num chance{};
-  Candidate candidate{};
-
-  void Offer(Num r, Num c, const Candidate& k) {
-    if (found && !(r > rating)) return;
-    found = true;
-    rating = r;
-    chance = c;
-    candidate = k;
-  }
-};
+// Every ordered pair of different faces, the first face in the outer loop.
+template <class F>
+void ForEachOrderedPair(F&& visit) {
+  for (int32_t a = 1; a <= 6; ++a)
+    for (int32_t b = 1; b <= 6; ++b)
+      if (a != b) visit(a, b);
+}
 
 inline std::string FacesText(std::initializer_list<int32_t> faces) {
   std::string text;
@@ -98,6 +89,19 @@ void Evaluator<Traits>::Log(std::string_view operation, const std::string& args,
 }
 
 template <class Traits>
+void Evaluator<Traits>::WriteBestFace(Row& row, std::string_view operation, const detail::BestOf<Num, int32_t>& best) const {
+  Write(row, best.rating, KeepMask::WithValue(in_.dice, best.candidate));
+  Log(operation, std::to_string(best.candidate), best.rating, best.chance);
+}
+
+template <class Traits>
+void Evaluator<Traits>::WriteBestPair(Row& row, std::string_view operation, const detail::BestOf<Num, FacePair>& best) const {
+  const auto [a, b] = best.candidate;
+  Write(row, best.rating, KeepMask::WithValues(in_.dice, a, b));
+  Log(operation, detail::FacesText({a, b}), best.rating, best.chance);
+}
+
+template <class Traits>
 void Evaluator<Traits>::Evaluate_Upper(Row& row, int32_t face) {
   const int32_t n = N(face);
   const int32_t need = (s_.diceCount == 6 ? 4 : 3) - n;
@@ -130,25 +134,17 @@ void Evaluator<Traits>::Evaluate_One_Pair(Row& row) {
     // A pair is worth more where it cannot help the upper row any longer.
     best.Offer(s_.UpperFinished(f) ? Int(f) / 2 : Int(f) / 5, Int(1), f);
   }
-  Write(row, best.rating, KeepMask::WithValue(in_.dice, best.candidate));
-  Log("Evaluate_One_Pair", std::to_string(best.candidate), best.rating, best.chance);
+  WriteBestFace(row, "Evaluate_One_Pair", best);
 }
 
 template <class Traits>
 void Evaluator<Traits>::Evaluate_Two_Pairs(Row& row) {
-  detail::BestOf<Num, std::array<int32_t, 2>> best;
-  for (int32_t a = 1; a <= 6; ++a) {
-    for (int32_t b = 1; b <= 6; ++b) {
-      if (a == b) continue;
-      const int32_t missing = std::max(0, 2 - N(a)) + std::max(0, 2 - N(b));
-      const int32_t n = GetN(N(a) + N(b));
-      const Num chance = missing == 0 ? Int(1) : (missing == 1 ? Chance::GetChance(n) : Chance::GetChance(n, missing));
-      best.Offer(chance * 12, chance, {a, b});
-    }
-  }
-  const auto [a, b] = best.candidate;
-  Write(row, best.rating, KeepMask::WithValues(in_.dice, a, b));
-  Log("Evaluate_Two_Pairs", detail::FacesText({a, b}), best.rating, best.chance);
+  detail::BestOf<Num, FacePair> best;
+  detail::ForEachOrderedPair([&](int32_t a, int32_t b) {
+    const Num chance = Chance::ChanceForMissing(GetN(N(a) + N(b)), Missing(a, 2) + Missing(b, 2));
+    best.Offer(chance * 12, chance, {a, b});
+  });
+  WriteBestPair(row, "Evaluate_Two_Pairs", best);
 }
 
 template <class Traits>
@@ -158,12 +154,9 @@ void Evaluator<Traits>::Evaluate_Three_Pairs(Row& row) {
     for (int32_t b = 1; b <= 6; ++b) {
       for (int32_t c = 1; c <= 6; ++c) {
         if (a == b || a == c || b == c) continue;
-        const int32_t missing = std::max(0, 2 - N(a)) + std::max(0, 2 - N(b)) + std::max(0, 2 - N(c));
-        Num chance = Int(1);
-        if (missing > 0) {
-          const int32_t n = GetN(KeepMask::With3Values(in_.dice, a, b, c, 2).Held());
-          chance = missing == 1 ? Chance::GetChance(n) : Chance::GetChance(n, missing);
-        }
+        const int32_t missing = Missing(a, 2) + Missing(b, 2) + Missing(c, 2);
+        const Num chance =
+            Chance::ChanceForMissing(GetN(KeepMask::With3Values(in_.dice, a, b, c, 2).Held()), missing);
         best.Offer(chance * 40, chance, {a, b, c});
       }
     }
@@ -194,8 +187,7 @@ void Evaluator<Traits>::Evaluate_Three_Of_A_Kind(Row& row) {
         n >= 3 ? Int(1) : (n == 2 ? Chance::GetChance(GetN(2)) : Chance::GetChanceFor2Identical(4, s_.turnsLeft));
     best.Offer(value * chance, chance, f);
   }
-  Write(row, best.rating, KeepMask::WithValue(in_.dice, best.candidate));
-  Log("Evaluate_Three_Of_A_Kind", std::to_string(best.candidate), best.rating, best.chance);
+  WriteBestFace(row, "Evaluate_Three_Of_A_Kind", best);
 }
 
 template <class Traits>
@@ -219,59 +211,53 @@ void Evaluator<Traits>::Evaluate_Four_Of_A_Kind(Row& row) {
       chance = Chance::GetChance(GetN(1), 3);
     best.Offer(value * chance, chance, f);
   }
-  Write(row, best.rating, KeepMask::WithValue(in_.dice, best.candidate));
-  Log("Evaluate_Four_Of_A_Kind", std::to_string(best.candidate), best.rating, best.chance);
+  WriteBestFace(row, "Evaluate_Four_Of_A_Kind", best);
 }
 
 template <class Traits>
 void Evaluator<Traits>::Evaluate_Two_Tripples(Row& row) {
-  detail::BestOf<Num, std::array<int32_t, 2>> best;
-  for (int32_t a = 1; a <= 6; ++a) {
-    for (int32_t b = 1; b <= 6; ++b) {
-      if (a == b) continue;
-      const int32_t missing = std::max(0, 3 - N(a)) + std::max(0, 3 - N(b));
-      const int32_t n = s_.turnsLeft * missing;
-      const Num chance = missing == 0 ? Int(1) : (missing == 1 ? Chance::GetChance(n) : Chance::GetChance(n, missing));
-      best.Offer(chance * (3 * (a + b)), chance, {a, b});
-    }
-  }
-  const auto [a, b] = best.candidate;
-  Write(row, best.rating, KeepMask::WithValues(in_.dice, a, b));
-  Log("Evaluate_Two_Tripples", detail::FacesText({a, b}), best.rating, best.chance);
+  detail::BestOf<Num, FacePair> best;
+  detail::ForEachOrderedPair([&](int32_t a, int32_t b) {
+    const int32_t missing = Missing(a, 3) + Missing(b, 3);
+    const Num chance = Chance::ChanceForMissing(s_.turnsLeft * missing, missing);
+    best.Offer(chance * (3 * (a + b)), chance, {a, b});
+  });
+  WriteBestPair(row, "Evaluate_Two_Tripples", best);
 }
 
 template <class Traits>
 void Evaluator<Traits>::Evaluate_Full_House(Row& row) {
   const int32_t big = s_.diceCount == 6 ? 4 : 3;
-  detail::BestOf<Num, std::array<int32_t, 2>> best;
-  for (int32_t t = 1; t <= 6; ++t) {
-    for (int32_t p = 1; p <= 6; ++p) {
-      if (t == p) continue;
-      const int32_t missing = std::max(0, big - N(t)) + std::max(0, 2 - N(p));
-      Num chance = Int(1);
-      if (missing == 1)
-        chance = N(t) >= 3 || N(p) >= 3 ? Chance::GetChance(s_.turnsLeft) : Chance::GetChance2(s_.turnsLeft);
-      else if (missing >= 2)
-        chance = Chance::GetChance(s_.turnsLeft * missing, missing);
-      best.Offer(chance * 25, chance, {t, p});
-    }
-  }
-  const auto [t, p] = best.candidate;
-  Write(row, best.rating, KeepMask::WithValues(in_.dice, t, p));
-  Log("Evaluate_Full_House", detail::FacesText({t, p}), best.rating, best.chance);
+  detail::BestOf<Num, FacePair> best;
+  // t makes the larger group, p the pair.
+  detail::ForEachOrderedPair([&](int32_t t, int32_t p) {
+    const int32_t missing = Missing(t, big) + Missing(p, 2);
+    Num chance = Int(1);
+    if (missing == 1)
+      chance = N(t) >= 3 || N(p) >= 3 ? Chance::GetChance(s_.turnsLeft) : Chance::GetChance2(s_.turnsLeft);
+    else if (missing >= 2)
+      chance = Chance::GetChance(s_.turnsLeft * missing, missing);
+    best.Offer(chance * 25, chance, {t, p});
+  });
+  WriteBestPair(row, "Evaluate_Full_House", best);
+}
+
+// Every face from..to once: the row's fixed points, weighted by the chance to throw the
+// faces still missing.
+template <class Traits>
+void Evaluator<Traits>::RateFaceRange(Row& row, int32_t from, int32_t to, std::string_view operation) {
+  const FaceList list = FacesShown(in_.dice, from, to);
+  if (list.size == 0) return;
+  const KeepMask keep = KeepMask::WithValueList(in_.dice, list);
+  const Num chance = Chance::ChanceForMissing(GetN(keep.Held()), to - from + 1 - list.size);
+  const Num score = chance * Access::PossibleScore(row);
+  Write(row, score, keep);
+  Log(operation, GetStreetString(list), score, chance);
 }
 
 template <class Traits>
 void Evaluator<Traits>::Evaluate_Street_xTox(Row& row, int32_t from, int32_t to) {
-  const FaceList list = FacesShown(in_.dice, from, to);
-  if (list.size == 0) return;
-  const KeepMask keep = KeepMask::WithValueList(in_.dice, list);
-  const int32_t n = GetN(keep.Held());
-  Num chance = Int(1);
-  if (list.size <= 4) chance = list.size == 4 ? Chance::GetChance(n) : Chance::GetChance(n, 5 - list.size);
-  const Num score = chance * Access::PossibleScore(row);
-  Write(row, score, keep);
-  Log("Evaluate_Street_xTox", GetStreetString(list), score, chance);
+  RateFaceRange(row, from, to, "Evaluate_Street_xTox");
 }
 
 template <class Traits>
@@ -333,16 +319,10 @@ void Evaluator<Traits>::Evaluate_Quintra(Row& row) {
   for (int32_t f = 6; f >= 1; --f) {
     const int32_t n = N(f);
     if (n < 1) continue;
-    const int32_t missing = s_.diceCount - n;
-    Num chance = Int(1);
-    if (missing == 1)
-      chance = Chance::GetChance(GetN(n));
-    else if (missing > 1)
-      chance = Chance::GetChance(GetN(n), missing);
+    const Num chance = Chance::ChanceForMissing(GetN(n), s_.diceCount - n);
     best.Offer(chance * 50, chance, f);
   }
-  Write(row, best.rating, KeepMask::WithValue(in_.dice, best.candidate));
-  Log("Evaluate_Quintra", std::to_string(best.candidate), best.rating, best.chance);
+  WriteBestFace(row, "Evaluate_Quintra", best);
 }
 
 template <class Traits>
@@ -364,15 +344,7 @@ void Evaluator<Traits>::Evaluate_Chance(Row& row) {
 
 template <class Traits>
 void Evaluator<Traits>::Evaluate_Poker(Row& row) {
-  const FaceList list = FacesShown(in_.dice, 1, 6);
-  if (list.size == 0) return;
-  const KeepMask keep = KeepMask::WithValueList(in_.dice, list);
-  const int32_t n = GetN(keep.Held());
-  Num chance = Int(1);
-  if (list.size <= 5) chance = list.size == 5 ? Chance::GetChance(n) : Chance::GetChance(n, 6 - list.size);
-  const Num score = chance * Access::PossibleScore(row);
-  Write(row, score, keep);
-  Log("Evaluate_Poker", GetStreetString(list), score, chance);
+  RateFaceRange(row, 1, 6, "Evaluate_Poker");
 }
 
 }  // namespace Sim::eva

@@ -88,12 +88,14 @@ struct Globals {
 struct Settings {
   int32_t seed = 0;
   int32_t start_value = 0;
+  bool tick_events = false;  // raise a TickEvent every tick
 
-  static std::vector<uint8_t> Encode(int32_t seed, int32_t start_value) {
+  static std::vector<uint8_t> Encode(int32_t seed, int32_t start_value, bool tick_events = false) {
     std::array<uint8_t, 16> buffer{};
     auto stream = core::BitStream::Writer(buffer);
     stream.Serialize(seed);
     stream.Serialize(start_value);
+    stream.Serialize(tick_events);
     return stream.WrittenBytes();
   }
 };
@@ -128,6 +130,10 @@ struct StartedEvent {
 struct LeftEvent {
   static constexpr int ID = 3;
   lockstep::PlayerRef player;
+};
+struct TickEvent {
+  static constexpr int ID = 4;
+  int32_t tick = 0;
 };
 
 class AddCommand : public lockstep::Command<AddCommand> {
@@ -167,7 +173,7 @@ struct Game {
   using Globals = counter::Globals;
   using Components = lockstep::TypeList<Counter, Tag>;
   using Lists = lockstep::TypeList<LogEntry>;
-  using Event = std::variant<AddedEvent, JoinedEvent, StartedEvent, LeftEvent>;
+  using Event = std::variant<AddedEvent, JoinedEvent, StartedEvent, LeftEvent, TickEvent>;
   using Config = Settings;
   using PlayerData = PlayerBlock;
 
@@ -176,6 +182,7 @@ struct Game {
     Settings settings;
     stream.Serialize(settings.seed);
     stream.Serialize(settings.start_value);
+    stream.Serialize(settings.tick_events);
     if (!stream.Ok()) return std::nullopt;
     return settings;
   }
@@ -216,6 +223,7 @@ class CounterSystem : public lockstep::SystemBase<Game>, public lockstep::IPlaye
     frame.Raise(JoinedEvent{player, block->bonus});
   }
   void Update(Frame& frame) override {
+    if (frame.Settings().tick_events) frame.Raise(TickEvent{frame.Tick()});
     frame.Global().noise += frame.Random().Next(0, 100);
     if (const auto* asset = frame.Assets().FindByPath<StepAsset>(kStepAssetPath)) frame.Global().noise += asset->step;
     frame.Global().elapsed += frame.DeltaTime();

@@ -23,6 +23,7 @@ TEST(EventDispatcher, CallsHandlersOfTheEventsTypeInSubscriptionOrder) {
   EXPECT_EQ(calls, (std::vector<int>{3, 30}));
   dispatcher.Dispatch(counter::StartedEvent{});
   EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(lockstep::EventIdOf(counter::Game::Event(counter::StartedEvent{})), 2);
 }
 
 TEST(EventDispatcher, SubscriptionsEndWithTheirOwner) {

@@ -71,3 +71,117 @@ TEST(LocalRunner, SameSettingsAndInputsGiveSameChecksumsEveryTick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LocalRunner, TheCommandQueueHandsOutOnePerTickAndNeverDrops) {
+  Runner runner(LocalOptions(1, 1));
+  ASSERT_TRUE(runner.Start(counter::Settings::Encode(1, 0)));
+  runner.SendPlayerData(0, counter::PlayerBlock::Encode(0));
+  runner.FastForward(1);
+  for (int32_t i = 1; i <= 50; ++i) ASSERT_TRUE(runner.SendCommand(0, AddCommand(i)));
+  runner.Update(0.5);  // 30 ticks
+  EXPECT_EQ(runner.QueuedCommands(0), 20u);
+  runner.FastForward(40);
+  const auto& log = *runner.VerifiedFrame()->ResolveList(runner.VerifiedFrame()->Global().log);
+  ASSERT_EQ(log.size(), 50u);
+  for (int32_t i = 0; i < 50; ++i) {
+    EXPECT_EQ(log[static_cast<size_t>(i)].amount, i + 1);
+    EXPECT_EQ(log[static_cast<size_t>(i)].tick, i + 2);
+  }
+}
+
+TEST(LocalRunner, RealTimeBecomesWholeTicks) {
+  lockstep::RunnerOptions options = LocalOptions(1, 1);
+  options.max_ticks_per_update = 10;
+  Runner runner(options);
+  ASSERT_TRUE(runner.Start(counter::Settings::Encode(1, 0)));
+  for (int i = 0; i < 100; ++i) runner.Update(0.005);  // half a second
+  EXPECT_EQ(runner.VerifiedFrame()->Tick(), 30);
+  runner.Update(5.0);
+  EXPECT_EQ(runner.VerifiedFrame()->Tick(), 40) << "a stall catches up at most max_ticks_per_update";
+}
+
+TEST(LocalRunner, EveryEventReachesTheViewOnce) {
+  Runner runner(LocalOptions(2, 2));
+  std::vector<int32_t> added;
+  int joined = 0;
+  int started = 0;
+  int owner = 0;
+  runner.Events().Subscribe<counter::AddedEvent>(&owner, [&](const counter::AddedEvent& e) {
+    EXPECT_EQ(runner.VerifiedFrame()->Tick(), e.tick) << "handlers see the frame that raised the event";
+    added.push_back(e.amount);
+  });
+  runner.Events().Subscribe<counter::JoinedEvent>(&owner, [&](const counter::JoinedEvent&) { ++joined; });
+  runner.Events().Subscribe<counter::StartedEvent>(&owner, [&](const counter::StartedEvent&) { ++started; });
+  ASSERT_TRUE(runner.Start(counter::Settings::Encode(1, 0)));
+  runner.SendPlayerData(0, counter::PlayerBlock::Encode(0));
+  runner.SendPlayerData(1, counter::PlayerBlock::Encode(0));
+  runner.SendCommand(0, AddCommand(1));
+  runner.SendCommand(1, AddCommand(2));
+  runner.SendCommand(0, AddCommand(3));
+  runner.FastForward(10);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(joined, 2);
+  EXPECT_EQ(added, (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST(LocalRunner, ShuttingDownInAHandlerStopsTicksAndEvents) {
+  Runner runner(LocalOptions(1, 1));
+  int calls = 0;
+  int owner = 0;
+  runner.Events().Subscribe<counter::AddedEvent>(&owner, [&](const counter::AddedEvent&) {
+    ++calls;
+    runner.Shutdown();
+  });
+  ASSERT_TRUE(runner.Start(counter::Settings::Encode(1, 0)));
+  runner.SendPlayerData(0, counter::PlayerBlock::Encode(0));
+  runner.SendCommand(0, AddCommand(1));
+  runner.SendCommand(0, AddCommand(2));
+  runner.Update(1.0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(runner.State(), lockstep::RunState::Stopped);
+  EXPECT_EQ(runner.VerifiedFrame()->Tick(), 1) << "the frame stays readable";
+  EXPECT_EQ(runner.FastForward(5), 0);
+  EXPECT_FALSE(runner.SendCommand(0, AddCommand(3)));
+}
+
+TEST(LocalRunner, APlayerWhoLeavesIsAbsentFromTheirTickOn) {
+  std::vector<int32_t> absent;
+  lockstep::RunnerCallbacks callbacks;
+  callbacks.player_absent = [&](lockstep::PlayerRef p) { absent.push_back(p.Slot()); };
+  Runner runner(LocalOptions(3, 2), callbacks);
+  ASSERT_TRUE(runner.Start(counter::Settings::Encode(1, 0)));
+  EXPECT_FALSE(runner.VerifiedFrame()->IsPlayerPresent(2)) << "no local player holds slot 2";
+  runner.SendPlayerData(1, counter::PlayerBlock::Encode(0));
+  runner.SetPlayerAbsent(1, 5);
+  runner.FastForward(4);
+  EXPECT_TRUE(runner.VerifiedFrame()->IsPlayerPresent(1));
+  EXPECT_TRUE(absent.empty());
+  runner.SendCommand(1, AddCommand(1));
+  runner.FastForward(3);
+  EXPECT_FALSE(runner.VerifiedFrame()->IsPlayerPresent(1));
+  EXPECT_EQ(absent, std::vector<int32_t>{1});
+  EXPECT_TRUE(runner.VerifiedFrame()->Get<Counter>(runner.VerifiedFrame()->Global().counters[1])->left);
+  EXPECT_EQ(runner.VerifiedFrame()->Global().total, 0);
+}
+
+TEST(LocalRunner, RefusesWhatItCannotRun) {
+  Runner bad_settings(LocalOptions(1, 1));
+  EXPECT_FALSE(bad_settings.Start(std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(bad_settings.State(), lockstep::RunState::Failed);
+  EXPECT_FALSE(bad_settings.Error().empty());
+
+  Runner too_many(LocalOptions(2, 3));
+  EXPECT_FALSE(too_many.Start(counter::Settings::Encode(1, 0)));
+
+  Runner runner(LocalOptions(2, 1));
+  ASSERT_TRUE(runner.Start(counter::Settings::Encode(1, 0)));
+  EXPECT_FALSE(runner.Start(counter::Settings::Encode(1, 0)));
+  EXPECT_TRUE(runner.IsRunning()) << "a second start leaves the run alone";
+  EXPECT_FALSE(runner.SendCommand(1, AddCommand(1))) << "local index 1 does not exist";
+  EXPECT_FALSE(runner.SendCommand(0, counter::StrayCommand{})) << "not in the command table";
+  EXPECT_FALSE(runner.SendPlayerData(-1, {}));
+}
+
+}  // namespace

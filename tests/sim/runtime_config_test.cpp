@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "platform/core/random.h"
+#include "tests/sim/bits_of.h"
 #include "tests/sim/wire_block.h"
 
 namespace Sim {
 namespace {
 
+using testing::BitsOf;
 using testing::Encode;
 using testing::WireBlock;
 using testing::WireRow;
@@ -68,13 +70,6 @@ std::vector<WireRow> FullWireCard() {
                     row.CurrentScore});
   }
   return rows;
-}
-
-size_t BitsOf(RuntimeConfig config) {
-  std::vector<uint8_t> buffer(RuntimeConfig::kBufferSize);
-  auto stream = core::BitStream::Writer(buffer);
-  EXPECT_EQ(config.Serialize(stream), BlockError::None);
-  return stream.BitPosition();
 }
 
 TEST(RuntimeConfig, NewBlockHasSixDiceFourNullBotNamesAndFourZeroAvatars) {

@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/sim/bits_of.h"
+
 namespace Sim {
 namespace {
 
-size_t BitsOf(RuntimePlayer player) {
-  std::vector<uint8_t> buffer(RuntimePlayer::kBufferSize);
-  auto stream = core::BitStream::Writer(buffer);
-  EXPECT_EQ(player.Serialize(stream), BlockError::None);
-  return stream.BitPosition();
-}
+using testing::BitsOf;
 
 TEST(RuntimePlayer, FieldsGoInDeclaredOrder) {
   RuntimePlayer p;
