@@ -19,7 +19,7 @@ void RollWith(Frame& frame, const Sim::Roll* keep) {
   const int32_t diceCount = Sim::Roll::ClampCount(frame.Settings().settings_diceCount);
   for (int32_t i = 0; i < diceCount; ++i) {
     const int32_t kept = keep ? keep->dice[static_cast<size_t>(i)] : 0;
-    data.dice.push_back(PlayCommandData::IsKept(kept) ? kept : BotHelper::random2(frame, 1, 6));
+    data.dice.push_back(kept < 0 ? kept : BotHelper::random2(frame, 1, 6));
   }
   AcceptRoll(frame, frame.Global().CurrentTurn.Player, data);
 }

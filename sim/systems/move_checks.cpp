@@ -26,7 +26,7 @@ std::optional<std::string> CheckRoll(const Frame& frame, const PlayCommandData& 
   }
   for (int32_t i = 0; i < diceCount; ++i) {
     const int32_t sent = data.dice[i];
-    if (!PlayCommandData::IsKept(sent)) continue;
+    if (sent >= 0) continue;  // a free die; a kept one travels as its face negated
     if (turn.RollCount == 0) return "die " + Text(i) + " is kept before the turn's first roll";
     const int32_t shown = Roll::Face(turn.Roll.dice[static_cast<size_t>(i)]);
     if (Roll::Face(sent) != shown) {

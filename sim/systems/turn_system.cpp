@@ -34,7 +34,7 @@ void TurnSystem::OnDiceRolled(Frame& frame, lockstep::EntityRef seat, const Play
   for (int32_t i = 0; i < diceCount; ++i) {
     const int32_t sent = data.Die(i);
     // A kept die travels as its negated face and makes no draw.
-    turn.Roll.dice[static_cast<size_t>(i)] = PlayCommandData::IsKept(sent) ? sent : frame.Random().Next(1, 7);
+    turn.Roll.dice[static_cast<size_t>(i)] = sent < 0 ? sent : frame.Random().Next(1, 7);
   }
 }
 

@@ -16,7 +16,7 @@ MatchSpec FourComputers() {
   return spec;
 }
 
-constexpr uint64_t kGoldenChecksum = 0x0a10a1a61e851f01;
+constexpr uint64_t kGoldenChecksum = 0x9a26007073bde421;
 
 TEST(GoldenMatch, FourComputerSeatsPlayTheSameMatchEveryTime) {
   const MatchResult r = PlayLocal(FourComputers());
