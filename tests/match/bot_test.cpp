@@ -11,12 +11,12 @@ using Sim::TurnType;
 constexpr int64_t kTick = 1092;
 
 // Steps until the first computer turn has written its row; the phone plays the humans.
-void PlayFirstTurn(MatchRig& rig, Sim::Headless::ScriptedPhone* phone = nullptr) {
+bool PlayFirstTurn(MatchRig& rig, Sim::Headless::ScriptedPhone* phone = nullptr) {
   rig.SendHumanBlocks();
-  ASSERT_TRUE(rig.StepUntil([&] {
+  return rig.StepUntil([&] {
     if (phone) phone->Poll();
     return !rig.EventsOf<Sim::EventCommitCommandReceived>().empty();
-  }));
+  });
 }
 
 // The ticks a think time lasts: the driver acts once it has run below zero.
@@ -32,7 +32,7 @@ std::vector<int32_t> MoveTicks(const MatchRig& rig) {
 
 TEST(Bot, LocallyItRollsAtOnceThenThinksAThirdOfASecondAfterEachPresentedRoll) {
   MatchRig rig(Solo({SeatKind::Bot}));
-  PlayFirstTurn(rig);
+  ASSERT_TRUE(PlayFirstTurn(rig));
   const int32_t activated = rig.EventsOf<Sim::EventTurnTypeChanged>()[1].first;
   EXPECT_EQ(TicksOf(core::FP::FromRaw(21845)), 21);
   EXPECT_EQ(MoveTicks(rig), (std::vector<int32_t>{activated + 1, activated + 22, activated + 43, activated + 64}));
@@ -42,7 +42,7 @@ TEST(Bot, ItsThinkTimeStartsOnlyWhenEveryViewHasShownTheRoll) {
   MatchSpec spec = Solo({SeatKind::Bot, SeatKind::Human});
   MatchRig rig(spec);
   Sim::Headless::ScriptedPhone phone(rig.GetRunner(), spec.options, 1, /*presentTicks=*/40);
-  PlayFirstTurn(rig, &phone);
+  ASSERT_TRUE(PlayFirstTurn(rig, &phone));
   const auto moves = MoveTicks(rig);
   ASSERT_EQ(moves.size(), 4u);
   for (size_t i = 1; i < moves.size(); ++i) {
@@ -122,7 +122,7 @@ MatchRig ContinuedBotTurn(int32_t rollCount, std::array<int32_t, 6> dice) {
 
 TEST(Bot, KeepingEveryDieStillRollsNothingIsDrawnAndThenItWrites) {
   MatchRig rig = ContinuedBotTurn(2, {5, 5, 5, 5, 5, 1});
-  PlayFirstTurn(rig);
+  ASSERT_TRUE(PlayFirstTurn(rig));
   const auto rolls = rig.EventsOf<Sim::EventPlayCommandReceived>();
   ASSERT_EQ(rolls.size(), 1u);
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(rolls[0].second.Data.dice[i], -5);
@@ -136,7 +136,7 @@ TEST(Bot, KeepingEveryDieStillRollsNothingIsDrawnAndThenItWrites) {
 TEST(Bot, ARollCountOfThreeOrMoreMeansWriteARowNeverRollAgain) {
   for (int32_t rollCount : {3, 4, 7}) {
     MatchRig rig = ContinuedBotTurn(rollCount, {2, 3, 4, 5, 6, 1});
-    PlayFirstTurn(rig);
+    ASSERT_TRUE(PlayFirstTurn(rig)) << rollCount;
     EXPECT_TRUE(rig.EventsOf<Sim::EventPlayCommandReceived>().empty()) << rollCount;
     const auto commit = rig.EventsOf<Sim::EventCommitCommandReceived>()[0];
     EXPECT_EQ(commit.second.Data.category, static_cast<int32_t>(Sim::CategoryType::Large_Street)) << rollCount;

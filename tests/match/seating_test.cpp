@@ -5,6 +5,7 @@
 
 #include "sim/headless/match_play.h"
 #include "tests/match/match_rig.h"
+#include "tests/shell/log_capture.h"
 
 namespace match_test {
 namespace {
@@ -95,6 +96,7 @@ TEST(Seating, ABlockIdOutsideTheSeatsOrTakenGivesTheLowestFreeId) {
   const MatchSpec spec = Solo({SeatKind::Human, SeatKind::Human, SeatKind::Human});
   for (const std::array<int32_t, 3>& ids :
        {std::array<int32_t, 3>{2, 2, 2}, std::array<int32_t, 3>{4, -1, 3}, std::array<int32_t, 3>{1, 7, 1}}) {
+    LogCapture log;
     MatchRig rig(spec);
     for (int32_t n = 0; n < 3; ++n) {
       Sim::RuntimePlayer block = BuildPlayer(spec, n);
@@ -107,10 +109,12 @@ TEST(Seating, ABlockIdOutsideTheSeatsOrTakenGivesTheLowestFreeId) {
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 2})) << ids[0] << ids[1] << ids[2];
     EXPECT_EQ(rig.SeatCount(), 3);
+    EXPECT_GE(log.Count(core::log::Level::Warning), 2u);
   }
 }
 
 TEST(Seating, ALateBlockForASlotAComputerSeatHoldsCreatesNoSecondSeat) {
+  LogCapture log;
   MatchRig rig(Solo({SeatKind::Human, SeatKind::Bot}));
   rig.Step(121);  // the phone was late: the fill-room step seats a computer in its slot too
   EXPECT_EQ(SeatsOf(rig), (std::vector<SeatRow>{{0, 0, true}, {1, 1, true}}));
@@ -118,9 +122,11 @@ TEST(Seating, ALateBlockForASlotAComputerSeatHoldsCreatesNoSecondSeat) {
   rig.Step(5);
   EXPECT_EQ(rig.SeatCount(), 2);
   EXPECT_EQ(rig.EventsOf<Sim::EventOnCreatePlayer>().size(), 2u);
+  EXPECT_EQ(log.Count(core::log::Level::Warning), 1u);
 }
 
 TEST(Seating, ARepeatedBlockOrOneFromASlotOutsideTheMatchCreatesNothing) {
+  LogCapture log;
   const MatchSpec spec = Solo({SeatKind::Human, SeatKind::Bot});
   MatchRig rig(spec, {}, /*extraLocal=*/2);
   rig.SendHumanBlocks();
@@ -128,10 +134,12 @@ TEST(Seating, ARepeatedBlockOrOneFromASlotOutsideTheMatchCreatesNothing) {
   rig.SendBlock(2, BuildPlayer(spec, 0));  // slot 2 of a two-seat match
   rig.Step(130);
   EXPECT_EQ(SeatsOf(rig), (std::vector<SeatRow>{{0, 0, false}, {1, 1, true}}));
+  EXPECT_EQ(log.Count(core::log::Level::Warning), 2u);
 }
 
 // No id can ever reach 4, whatever the blocks say.
 TEST(Seating, EveryIdBelowMaxPlayerHasExactlyOneSeat) {
+  LogCapture log;
   for (int32_t seats = 1; seats <= 4; ++seats) {
     MatchSpec spec = Solo(std::vector<SeatKind>(static_cast<size_t>(seats), SeatKind::Human));
     MatchRig rig(spec);
@@ -153,6 +161,7 @@ TEST(Seating, EveryIdBelowMaxPlayerHasExactlyOneSeat) {
 // A human block that never arrives in a match without computer seats: a computer seat
 // takes the slot when the set-up delay has passed, and the match plays to its end.
 TEST(Seating, AMissingBlockWithoutComputerSeatsDoesNotHangTheMatch) {
+  LogCapture log;
   const MatchSpec spec = Solo({SeatKind::Human, SeatKind::Human});
   MatchRig rig(spec);
   ASSERT_FALSE(rig.Config().FillRoomWithBots);
@@ -164,6 +173,7 @@ TEST(Seating, AMissingBlockWithoutComputerSeatsDoesNotHangTheMatch) {
   }
   EXPECT_TRUE(rig.G().GameOver);
   EXPECT_EQ(SeatsOf(rig), (std::vector<SeatRow>{{0, 0, false}, {1, 1, true}}));
+  EXPECT_EQ(log.Count(core::log::Level::Warning), 1u);
 }
 
 TEST(Seating, AContinuedGameStartsWithTheSavedRollCountDiceAndScores) {

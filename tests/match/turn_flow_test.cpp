@@ -261,6 +261,7 @@ TEST(TurnFlow, OnlineAPlayTurnTimesOutAfter3600ActiveTicksOnly) {
   EXPECT_EQ(rig.Turn().Status, TurnStatus::Rolling);
   rig.Report(1);
   while (!rig.G().GameOver && allTicks < 10000) step();
+  ASSERT_TRUE(rig.G().GameOver);
   EXPECT_EQ(activeTicks, 3600);
   EXPECT_GT(allTicks, 4600);
   EXPECT_EQ(rig.Turn().Ticks, 3600);
