@@ -7,6 +7,7 @@
 
 #include "app/quintra_sim/evaluate_command.h"
 #include "app/quintra_sim/play_command.h"
+#include "app/quintra_sim/rule_settings.h"
 #include "app/quintra_sim/score_command.h"
 #include "app/quintra_sim/usage_error.h"
 
@@ -16,7 +17,9 @@ constexpr int kBadUsage = 2;
 
 void AddRuleOptions(CLI::App& command, int32_t& preset, std::vector<std::string>& sets) {
   command.add_option("--preset", preset, "rule preset: 0 classic, 1 five dice, 2 six dice")->capture_default_str();
-  command.add_option("--set", sets, "override one rule option by its match-settings name: NAME=VALUE")
+  std::string names;
+  for (std::string_view name : quintra_sim::OptionNames()) names += (names.empty() ? "" : ", ") + std::string(name);
+  command.add_option("--set", sets, "override one rule option of the preset, by name: " + names)
       ->type_name("NAME=VALUE");
 }
 

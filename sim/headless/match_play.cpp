@@ -10,6 +10,7 @@
 #include "sim/events.h"
 #include "sim/headless/scripted_phone.h"
 #include "sim/score_card.h"
+#include "sim/systems/turn_config_check.h"
 
 namespace Sim::Headless {
 namespace {
@@ -46,9 +47,16 @@ void ReadCard(const Frame& frame, MatchResult& result) {
   }
 }
 
-std::optional<std::vector<uint8_t>> SettingsBytes(const MatchSpec& spec, MatchResult& result) {
+// The settings block's bytes, when the match can start with these assets at all.
+std::optional<std::vector<uint8_t>> SettingsBytes(const MatchSpec& spec, const lockstep::AssetDatabase& assets,
+                                                  MatchResult& result) {
+  const RuntimeConfig config = BuildConfig(spec);
+  if (auto problem = CheckTurnConfigs(config, assets)) {
+    result.error = *problem;
+    return std::nullopt;
+  }
   BlockError error = BlockError::None;
-  auto bytes = RuntimeConfig::ToByteArray(BuildConfig(spec), &error);
+  auto bytes = RuntimeConfig::ToByteArray(config, &error);
   if (!bytes) result.error = std::string("the settings block does not encode: ") + ToString(error);
   return bytes;
 }
@@ -61,13 +69,14 @@ void SendPlayerBlock(Runner& runner, int32_t localIndex, const MatchSpec& spec, 
 
 MatchResult PlayLocal(const MatchSpec& spec, const PlayOptions& options) {
   MatchResult result;
-  const auto settings = SettingsBytes(spec, result);
+  const auto assets = std::make_shared<const lockstep::AssetDatabase>(BuildAssets(spec.online));
+  const auto settings = SettingsBytes(spec, *assets, result);
   if (!settings) return result;
   lockstep::RunnerOptions runnerOptions;
   runnerOptions.mode = lockstep::RunMode::Local;
   runnerOptions.player_count = std::max(1, OccupiedSeats(spec));
   runnerOptions.local_player_count = HumanSeats(spec);
-  runnerOptions.assets = std::make_shared<const lockstep::AssetDatabase>(BuildAssets(spec.online));
+  runnerOptions.assets = assets;
   Runner runner(runnerOptions);
   EndWatch end;
   end.Attach(runner);
@@ -91,14 +100,14 @@ MatchResult PlayLocal(const MatchSpec& spec, const PlayOptions& options) {
 
 MatchResult PlayOnPeers(const MatchSpec& spec, const PeerOptions& peers, const PlayOptions& options) {
   MatchResult result;
-  const auto settings = SettingsBytes(spec, result);
+  const auto assets = std::make_shared<const lockstep::AssetDatabase>(BuildAssets(spec.online));
+  const auto settings = SettingsBytes(spec, *assets, result);
   if (!settings) return result;
   const int32_t peerCount = std::max(1, peers.peers);
   const int64_t delayMin = static_cast<int64_t>(std::max(0, peers.delayMinMs)) * 1000;
   const int64_t jitter = static_cast<int64_t>(std::max(0, peers.delayMaxMs - peers.delayMinMs)) * 1000;
   lockstep::InProcessNetwork network(peers.networkSeed, {delayMin, jitter, true});
   lockstep::Relay relay(lockstep::RelayOptions{peerCount});
-  const auto assets = std::make_shared<const lockstep::AssetDatabase>(BuildAssets(spec.online));
 
   // Human seat j plays on peer j mod peers.
   std::vector<std::vector<int32_t>> humansOf(static_cast<size_t>(peerCount));
