@@ -117,8 +117,8 @@ void SettingsStore::DeleteAll() { values_.clear(); }
 bool SettingsStore::Save() const {
   if (!file_) return true;
   json root = json::object();
-  for (const auto& [key, value] : values_)
-    std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+  for (const auto& entry : values_)
+    std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
   // Texts typed by the player may hold broken UTF-8; store them with replacement
   // characters rather than fail the whole save.
   const std::string error = core::WriteFileAtomically(*file_, root.dump(1, ' ', false, json::error_handler_t::replace));
