@@ -1,0 +1,33 @@
+#pragma once
+// The rule switches of a match, as the settings store holds them and the match settings
+// carry them. Every consumer (scoring, card, evaluator, texts) takes them explicitly, so
+// the simulation and the client compute from the same values by construction.
+#include <cstdint>
+
+namespace Sim {
+
+// Defaults are the classic rules.
+struct RuleOptions {
+  int32_t settings_diceCount = 5;
+  int32_t settings_diffPairs = 0;
+  int32_t settings_waterfall = 1;  // 0: rows are filled from the top
+  int32_t settings_1pair = 1;
+  int32_t settings_2pair = 1;
+  int32_t settings_3pair = 1;
+  int32_t settings_poker = 1;
+  int32_t settings_bonus = 1;
+  int32_t settings_fullhouse = 1;
+  int32_t settings_quintra = 1;
+  int32_t settings_drilling = 1;
+  int32_t settings_vierling = 1;
+  int32_t street_is_1to5 = 0;
+  // 1 = the card has that optional row.
+  int32_t threepair = 0;
+  int32_t twopair = 1;
+  int32_t onepair = 1;
+  int32_t twotripple = 0;
+
+  friend bool operator==(const RuleOptions&, const RuleOptions&) = default;
+};
+
+}  // namespace Sim
