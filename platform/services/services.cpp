@@ -8,11 +8,11 @@ DesktopServices::DesktopServices(const std::filesystem::path& data_folder, std::
       device_(std::move(language_override)) {}
 
 Services DesktopServices::bundle() {
-  return {&analytics_, &attribution_, &online_core_, &notification_permission_, &address_opener_, &device_, &vibration_};
+  return {&analytics_, &attribution_, &online_core_, &notification_permission_, &address_opener_, &device_};
 }
 
 Services RecordingServices::bundle() {
-  return {&analytics, &attribution, &online_core, &notification_permission, &address_opener, &device, &vibration};
+  return {&analytics, &attribution, &online_core, &notification_permission, &address_opener, &device};
 }
 
 }  // namespace services

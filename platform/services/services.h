@@ -11,7 +11,6 @@
 #include "platform/services/event_log_file.h"
 #include "platform/services/notification_permission.h"
 #include "platform/services/online_services_core.h"
-#include "platform/services/vibration.h"
 
 namespace services {
 
@@ -22,7 +21,6 @@ struct Services {
   NotificationPermission* notification_permission = nullptr;
   AddressOpener* address_opener = nullptr;
   DeviceInfo* device = nullptr;
-  Vibration* vibration = nullptr;
 };
 
 // The desktop forms; the event logs go to "analytics.jsonl" and "attribution.jsonl" in
@@ -41,7 +39,6 @@ class DesktopServices {
   DesktopNotificationPermission notification_permission_;
   DesktopAddressOpener address_opener_;
   DesktopDeviceInfo device_;
-  CountingVibration vibration_;
 };
 
 // Fakes that remember every call, for tests.
@@ -57,7 +54,6 @@ struct RecordingServices {
   RecordingNotificationPermission notification_permission;
   RecordingAddressOpener address_opener;
   FixedDeviceInfo device;
-  CountingVibration vibration;
 };
 
 }  // namespace services
