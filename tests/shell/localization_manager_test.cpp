@@ -58,7 +58,7 @@ TEST_F(LocalizationManagerTest, AMissingOrBrokenFileIsLoggedAndTheTextsStillCoun
     EXPECT_TRUE(fresh.GetIsReady()) << c.name;
     EXPECT_EQ(fresh.GetLocalizedValue("Popup_OK"), "OK") << c.name;
     EXPECT_EQ(fresh.GetLocalizedSocialValue("mail_title_generic"), "Localized text not found for key: mail_title_generic");
-    EXPECT_FALSE(log.problems.empty()) << c.name;
+    EXPECT_NE(log.Problems(), 0u) << c.name;
   }
   LogCapture log;
   manager.LoadLocalizedText("none.json", "share.json");

@@ -1,29 +1,44 @@
 #pragma once
-// Collects the log lines of a test instead of printing them.
+// Collects every line core::log lets through while the fixture lives.
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
 
-class LogCapture {
- public:
+struct LogCapture {
+  struct Line {
+    core::log::Level level;
+    std::string channel;
+    std::string text;
+  };
+  std::vector<Line> lines;
+
   LogCapture() {
-    core::log::SetSink([this](core::log::Level level, std::string_view, std::string_view line) {
-      if (level != core::log::Level::Info) problems.emplace_back(line);
-      lines.emplace_back(line);
+    core::log::SetSink([this](core::log::Level level, std::string_view channel, std::string_view text) {
+      lines.push_back({level, std::string(channel), std::string(text)});
     });
   }
   ~LogCapture() { core::log::SetSink({}); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
+  size_t Count(core::log::Level level) const {
+    size_t n = 0;
+    for (const Line& l : lines) n += l.level == level ? 1 : 0;
+    return n;
+  }
+  // Warnings and errors.
+  size_t Problems() const { return Count(core::log::Level::Warning) + Count(core::log::Level::Error); }
+  std::string FirstProblem() const {
+    for (const Line& l : lines) {
+      if (l.level != core::log::Level::Info) return l.text;
+    }
+    return "";
+  }
   bool Contains(std::string_view part) const {
-    for (const std::string& line : lines) {
-      if (line.find(part) != std::string::npos) return true;
+    for (const Line& l : lines) {
+      if (l.text.find(part) != std::string::npos) return true;
     }
     return false;
   }
-
-  std::vector<std::string> lines;
-  std::vector<std::string> problems;  // warnings and errors
 };

@@ -23,7 +23,7 @@ TextTable LoadClean(const std::string& file) {
   const auto content = core::ReadWholeFile(kTexts / file);
   EXPECT_TRUE(content.has_value()) << file;
   TextTable table = content ? ParseTextTable(*content, file) : TextTable{};
-  EXPECT_TRUE(log.problems.empty()) << file << ": " << (log.problems.empty() ? "" : log.problems.front());
+  EXPECT_EQ(log.Problems(), 0u) << file << ": " << log.FirstProblem();
   return table;
 }
 

@@ -34,8 +34,8 @@ TEST(TextTable, KeepsWhatIsUsableAndLogsTheRest) {
   for (const TableCase& c : cases) {
     LogCapture log;
     EXPECT_EQ(ParseTextTable(c.json, "test.json"), c.expected) << c.name;
-    EXPECT_EQ(!log.problems.empty(), c.logs_a_problem) << c.name;
-    if (c.logs_a_problem && !log.problems.empty()) {
+    EXPECT_EQ(log.Problems() != 0, c.logs_a_problem) << c.name;
+    if (c.logs_a_problem && log.Problems() != 0) {
       EXPECT_TRUE(log.Contains("test.json")) << c.name;
     }
   }
@@ -45,7 +45,7 @@ TEST(TextTable, RefusesAFileLargerThanAnyTextFile) {
   LogCapture log;
   std::string huge = R"({"items":[{"key":"A","value":")" + std::string(kMaxTextFileBytes, 'x') + R"("}]})";
   EXPECT_TRUE(ParseTextTable(huge, "huge.json").empty());
-  EXPECT_FALSE(log.problems.empty());
+  EXPECT_NE(log.Problems(), 0u);
 }
 
 }  // namespace
