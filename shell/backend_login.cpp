@@ -1,13 +1,13 @@
 #include "shell/backend_login.h"
 
-#include "platform/core/log.h"
+#include "shell/debug.h"
 
 void DesktopBackendLogin::Update(bool texts_ready, double now) {
   if (finished_ || !texts_ready) return;
   if (!started_) {
     started_ = true;
     if (address_.empty()) {
-      core::log::Info("app", "Kein Backend eingestellt: Login fehlgeschlagen");
+      Debug::LogAPP("Kein Backend eingestellt: Login fehlgeschlagen");
       finished_ = true;
       return;
     }
@@ -18,6 +18,6 @@ void DesktopBackendLogin::Update(bool texts_ready, double now) {
   if (state == State::Pending) return;
   reached_ = state == State::Reached;
   finished_ = true;
-  core::log::Info("app", reached_ ? "Backend erreichbar, aber ohne Login-Protokoll: Login fehlgeschlagen"
+  Debug::LogAPP(reached_ ? "Backend erreichbar, aber ohne Login-Protokoll: Login fehlgeschlagen"
                                   : "Backend nicht erreichbar: Login fehlgeschlagen");
 }

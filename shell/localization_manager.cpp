@@ -1,7 +1,7 @@
 #include "shell/localization_manager.h"
 
 #include "platform/core/atomic_file.h"
-#include "platform/core/log.h"
+#include "shell/debug.h"
 #include "sim/client/text_lookup.h"
 
 LocalizationManager& LocalizationManager::instance() {
@@ -20,12 +20,12 @@ shell::TextTable LocalizationManager::Load(std::string_view file_name) const {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > shell::kMaxTextFileBytes) {
-    core::log::Error("app", "Text file " + path.string() + " is too large, not read");
+    Debug::LogError("Text file " + path.string() + " is too large, not read");
     return {};
   }
   const std::optional<std::string> content = core::ReadWholeFile(path);
   if (!content) {
-    core::log::Error("app", "Cannot find file: " + path.string());
+    Debug::LogError("Cannot find file: " + path.string());
     return {};
   }
   return shell::ParseTextTable(*content, path.string());

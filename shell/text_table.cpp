@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/log.h"
+#include "shell/debug.h"
 
 namespace shell {
 namespace {
 
 void Complain(std::string_view file_label, const std::string& what) {
-  core::log::Error("app", "Text file " + std::string(file_label) + ": " + what);
+  Debug::LogError("Text file " + std::string(file_label) + ": " + what);
 }
 
 }  // namespace
