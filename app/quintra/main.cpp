@@ -1,0 +1,107 @@
+// The game: a desktop window, or with --headless an offscreen surface on a fixed step.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/quintra/options.h"
+#include "app/quintra/title_frame.h"
+#include "platform/audio/mixer_audio.h"
+#include "platform/audio/silent_audio.h"
+#include "platform/core/asset_root.h"
+#include "platform/core/log.h"
+#include "platform/gfx/offscreen_screen.h"
+#include "platform/gfx/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuitOnClose final : public gfx::WindowEvents {
+ public:
+  void OnQuit() override { quit = true; }
+  // The title is the first screen: back leaves the game, as on a phone.
+  void OnBack() override { quit = true; }
+  bool quit = false;
+};
+
+fs::path ExecutableDir() {
+  char* base = SDL_GetBasePath();
+  if (base == nullptr) return {};
+  fs::path dir = fs::path(base).lexically_normal();
+  SDL_free(base);
+  // SDL ends the folder with a separator.
+  return dir.has_filename() ? dir : dir.parent_path();
+}
+
+fs::path DefaultDataDir() {
+  char* pref = SDL_GetPrefPath("", "quintra");
+  if (pref == nullptr) return fs::current_path() / "quintra-data";
+  fs::path dir(pref);
+  SDL_free(pref);
+  return dir;
+}
+
+std::unique_ptr<gfx::Screen> OpenScreen(const app::Options& options, const fs::path& assets, std::string* error) {
+  if (options.headless) return gfx::OffscreenScreen::Create(options.size, assets, error);
+  gfx::WindowOptions window;
+  window.size = options.size;
+  return gfx::Window::Open(window, assets, error);
+}
+
+std::unique_ptr<audio::AudioPlayer> OpenAudio(const app::Options& options, const fs::path& assets) {
+  if (options.headless) return std::make_unique<audio::SilentAudio>();
+  std::string error;
+  if (auto mixer = audio::MixerAudio::Open(assets, &error)) return mixer;
+  core::log::Warning("audio", "no sound: " + error);
+  return std::make_unique<audio::SilentAudio>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::ParsedOptions parsed = app::ParseOptions(argc, argv);
+  if (!parsed.options) return parsed.exit_code;
+  const app::Options& options = *parsed.options;
+
+  const fs::path assets = core::FindAssetsRoot(options.assets_dir, ExecutableDir());
+  std::error_code ec;
+  if (assets.empty() || !fs::is_directory(assets, ec)) {
+    std::fprintf(stderr, "quintra: no assets folder found; build the project, pass --assets-dir DIR or set %s\n",
+                 core::kAssetsEnvVar);
+    return 1;
+  }
+  const fs::path data_dir = options.data_dir.empty() ? DefaultDataDir() : options.data_dir;
+  if (fs::create_directories(data_dir, ec); ec) {
+    std::fprintf(stderr, "quintra: cannot use the data folder %s: %s\n", data_dir.string().c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  std::string error;
+  std::unique_ptr<gfx::Screen> screen = OpenScreen(options, assets, &error);
+  if (!screen) {
+    std::fprintf(stderr, "quintra: %s%s\n", error.c_str(), options.headless ? "" : " (try --headless)");
+    return 1;
+  }
+  std::unique_ptr<audio::AudioPlayer> sound = OpenAudio(options, assets);
+
+  app::TitleFrame title;
+  QuitOnClose events;
+  const Uint64 frame_ms = 1000 / 60;
+  for (int frame = 0; !events.quit; ++frame) {
+    const Uint64 started = SDL_GetTicks64();
+    screen->PollEvents(events);
+    title.Draw(screen->GetCanvas(), frame);
+    const bool last = options.frames > 0 && frame + 1 >= options.frames;
+    if (last && !options.screenshot.empty() && !screen->SavePng(options.screenshot)) return 1;
+    screen->Present();
+    if (last) break;
+    if (!options.headless) {
+      const Uint64 spent = SDL_GetTicks64() - started;
+      if (spent < frame_ms) SDL_Delay(static_cast<Uint32>(frame_ms - spent));
+    }
+  }
+  return 0;
+}

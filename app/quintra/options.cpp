@@ -1,0 +1,68 @@
+#include "app/quintra/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+namespace app {
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+std::optional<int> Side(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxSide) return std::nullopt;
+  return value;
+}
+
+std::optional<gfx::Size> ParseSize(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const auto w = Side(std::string_view(text).substr(0, x));
+  const auto h = Side(std::string_view(text).substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return gfx::Size{*w, *h};
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+  CLI::App cli("Quintra, a dice game of the five-dice scoring family", "quintra");
+  Options options;
+  std::string size_text;
+  std::string data_dir;
+  std::string assets_dir;
+  std::string screenshot;
+  cli.add_flag("--headless", options.headless, "Run without a window, on a fixed-step clock (needs --frames)");
+  cli.add_option("--data-dir", data_dir, "Folder for settings and caches (default: the per-user data folder)");
+  cli.add_option("--assets-dir", assets_dir, "Folder of the built assets (default: beside the executable)");
+  cli.add_option("--size", size_text, "Window or offscreen size in pixels, WxH (default 540x960)");
+  cli.add_option("--screenshot", screenshot, "Save the last frame as a PNG file and exit");
+  cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::Range(1, 1000000));
+  try {
+    cli.parse(argc, argv);
+    if (!size_text.empty()) {
+      const auto size = ParseSize(size_text);
+      if (!size) throw CLI::ValidationError("--size", "expected WxH with sides 1 to 8192, got \"" + size_text + "\"");
+      options.size = *size;
+    }
+    if (!screenshot.empty() && options.frames == 0) options.frames = 1;
+    if (options.headless && options.frames == 0) {
+      throw CLI::ValidationError("--headless", "needs --frames N or --screenshot FILE: there is no window to close");
+    }
+  } catch (const CLI::CallForHelp& e) {
+    return {std::nullopt, cli.exit(e)};
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "quintra: %s\nRun with --help for the options.\n", e.what());
+    return {std::nullopt, kBadArguments};
+  }
+  options.data_dir = data_dir;
+  options.assets_dir = assets_dir;
+  options.screenshot = screenshot;
+  return {options, 0};
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// The command line of the game.
+#include <filesystem>
+#include <optional>
+
+#include "platform/gfx/canvas.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::filesystem::path data_dir;    // empty: the per-user folder of the platform
+  std::filesystem::path assets_dir;  // empty: found beside the executable
+  gfx::Size size{540, 960};
+  std::filesystem::path screenshot;  // empty: none
+  int frames = 0;                    // 0: run until the window is closed
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;  // empty: exit with exit_code
+  int exit_code = 0;
+};
+
+inline constexpr int kBadArguments = 2;
+
+// Prints --help, or the error and a hint, itself; bad arguments answer kBadArguments.
+ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+}  // namespace app
