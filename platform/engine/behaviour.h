@@ -30,6 +30,8 @@ class Behaviour {
   Behaviour& operator=(const Behaviour&) = delete;
 
   Node& node() const { return *node_; }
+  // On a node yet (a behaviour made in code is not until it is added).
+  bool attached() const { return node_ != nullptr; }
   Engine& engine() const;
 
   bool enabled() const { return enabled_; }

@@ -4,6 +4,7 @@
 
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/tweens.h"
 #include "platform/gfx/canvas.h"
 
@@ -30,6 +31,9 @@ Engine::Engine(EngineOptions options)
       routines_(clock_),
       tweens_(std::make_unique<Tweens>()) {
   scenes_ = std::make_unique<SceneManager>(*this);
+  registry_.Register<Animator>("animator")
+      .Method("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
+      .Method("Play", &Animator::Play);
   g_current = this;
 }
 
@@ -37,6 +41,7 @@ Engine::~Engine() {
   Shutdown();
   scenes_.reset();
   tweens_.reset();
+  services_.clear();
   if (g_current == this) g_current = nullptr;
 }
 

@@ -91,6 +91,20 @@ class Engine {
   void SetCanvas(gfx::Canvas* canvas);
   gfx::Canvas* canvas() const { return canvas_; }
 
+  // One object of type T per engine, made on first use: for layers above that need
+  // per-engine state (the interface's touch dispatch, text key lookup).
+  template <class T>
+  T& Service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
   void AddHook(HookStage stage, std::string name, std::function<void()> hook);
   void RemoveHook(std::string_view name);
 
@@ -179,6 +193,7 @@ class Engine {
   std::map<std::type_index, std::pair<NodeRef, Behaviour*>> singles_;
   std::vector<Behaviour*> frame_behaviours_;
   std::map<std::string, std::shared_ptr<const SceneData>, std::less<>> templates_;
+  std::map<std::type_index, std::shared_ptr<void>> services_;
   std::string last_error_;
   bool quit_requested_ = false;
   bool shut_down_ = false;
