@@ -18,6 +18,8 @@ class BackendLogin {
   virtual bool HasInternet() const = 0;
   // Empty before a login succeeded.
   virtual std::string backendId() const = 0;
+  // The analytics service may take events.
+  virtual bool analyticsReady() const = 0;
 
   // The room of an accepted invitation, and a room to jump to from a push; empty when
   // none. The main menu reads and clears them.
@@ -37,6 +39,8 @@ class DesktopBackendLogin final : public BackendLogin {
   bool loggedIn() const override { return false; }
   bool HasInternet() const override { return reached_; }
   std::string backendId() const override { return ""; }
+  // The desktop's event log needs no start-up.
+  bool analyticsReady() const override { return true; }
 
  private:
   std::string address_;

@@ -1,0 +1,16 @@
+#pragma once
+// Small helpers the popups and screens share for their text and button nodes.
+#include <string>
+#include <string_view>
+
+#include "platform/engine/node.h"
+
+namespace shell {
+
+// Sets the text of the ui::Text on the node (or, for a button, on its first text below).
+void SetNodeText(const engine::NodeRef& node, std::string_view text);
+// The interface text of a key.
+std::string UiText(std::string_view key);
+void SetNodeActive(const engine::NodeRef& node, bool active);
+
+}  // namespace shell
