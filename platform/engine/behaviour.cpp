@@ -14,7 +14,12 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
-  return enabled_ && !destroy_pending_ && node_ && node_->live_ && node_->ActiveInHierarchy();
+  if (!enabled_ || destroy_pending_ || !node_ || !node_->live_ || !node_->ActiveInHierarchy()) return false;
+  // A node on its way out (or under one) stops at once, though it is freed later.
+  for (const Node* n = node_; n; n = n->parent()) {
+    if (n->destroy_pending()) return false;
+  }
+  return true;
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) { return engine().routines().Start(this, std::move(routine)); }

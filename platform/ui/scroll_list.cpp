@@ -77,8 +77,9 @@ void ScrollList::Layout() {
   const float pitch = Pitch();
   scroll_ = std::clamp(scroll_, 0.0f, MaxScroll());
   const int first = static_cast<int>(std::floor(scroll_ / pitch));
-  const int shown = std::min(count_, static_cast<int>(std::ceil(view / pitch)) + 1);
-  while (row_count() < shown) {
+  const int pool = std::min(count_, static_cast<int>(std::ceil(view / pitch)) + 1);
+  const int shown = std::max(0, std::min(pool, count_ - first));
+  while (row_count() < pool) {
     engine::Node* r = MakeRow();
     if (!r) {
       core::log::Error("ui", "scroll list \"" + node().Path() + "\": cannot make a row");

@@ -102,6 +102,9 @@ float Text::PreferredWidth() const {
 bool Text::Fits(int size_px, float w, float h) const {
   const gfx::Canvas* canvas = engine().canvas();
   if (!canvas) return true;
+  // Boxes and line heights come out of float arithmetic; a hair over still fits.
+  w += 0.01f;
+  h += 0.01f;
   if (!style_.wrap) {
     return canvas->MeasureText(text_, size_px, style_.bold) <= w && size_px * kLineHeight <= h;
   }
