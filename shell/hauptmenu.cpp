@@ -13,7 +13,8 @@
 #include "shell/globals.h"
 #include "shell/menu_manager.h"
 #include "shell/popup_alert_data.h"
-#include "shell/popup_texts.h"
+#include "shell/popup_buttons.h"
+#include "shell/node_helpers.h"
 #include "shell/prefs.h"
 #include "shell/world.h"
 
@@ -131,9 +132,7 @@ void Hauptmenu::SetAnimationSpeed() {
   }
 }
 
-void Hauptmenu::SetTouchBlock(int n) {
-  if (W) W->SetTouchBlock(n == 1);
-}
+void Hauptmenu::SetTouchBlock(int n) { shell::TouchBlockFromAnimation(n); }
 
 // Loading phase
 

@@ -3,7 +3,8 @@
 #include "platform/engine/params.h"
 #include "platform/ui/image.h"
 #include "shell/popup_alert_data.h"
-#include "shell/popup_texts.h"
+#include "shell/popup_buttons.h"
+#include "shell/node_helpers.h"
 #include "shell/shell_context.h"
 #include "shell/world.h"
 
@@ -19,6 +20,7 @@ void PopupAlert::Configure(engine::Params& params) {
   ok_ = ref("ok");
   cancel_ = ref("cancel");
   ignore_ = ref("ignore");
+  row_ = ref("buttons");
   winner_ = ref("winner");
   winner_image_ = ref("winner_image");
   glow_ = ref("glow");
@@ -27,24 +29,18 @@ void PopupAlert::Configure(engine::Params& params) {
 
 void PopupAlert::Start() {
   World* world = World::getInstance();
-  if (PopupAlertData::blur && world) world->hintspaused = true;
-
+  shell::BeginBlur();
   const int buttons = PopupAlertData::buttons;
-  SetNodeActive(ok_, buttons != PopupAlertData::NO_BUTTONS);
-  SetNodeActive(cancel_, buttons != PopupAlertData::NO_BUTTONS && buttons != PopupAlertData::OK_BUTTON);
-  const bool yes_no = buttons == PopupAlertData::YES_NO_BUTTON;
-  SetNodeText(ok_, UiText(yes_no ? "Popup_Yes" : "Popup_OK"));
-  SetNodeText(cancel_, UiText(yes_no ? "Popup_No" : "Popup_Cancel"));
+  const bool three = buttons == PopupAlertData::THREE_BUTTONS;
+  SetNodeActive(ignore_, three);
+  if (three) SetNodeText(ignore_, UiText("Friends_Ignore"));
+  shell::ShowAnswerButtons(ok_, cancel_, row_);
 
   const bool keys = PopupAlertData::text2.empty();
   auto shown = [keys](const std::string& value) { return value.empty() ? std::string() : keys ? UiText(value) : value; };
   SetNodeText(headline_, shown(PopupAlertData::headline));
   SetNodeText(body_, shown(PopupAlertData::text));
   SetNodeActive(line2_, false);
-
-  const bool three = buttons == PopupAlertData::THREE_BUTTONS;
-  SetNodeActive(ignore_, three);
-  if (three) SetNodeText(ignore_, UiText("Friends_Ignore"));
 
   if (winner_.Get() && world) {
     const auto [avatar, glow] = world->context().hooks.winner();
@@ -59,8 +55,7 @@ void PopupAlert::Start() {
 bool PopupAlert::Answer() {
   if (answered_) return false;
   answered_ = true;
-  World* world = World::getInstance();
-  if (PopupAlertData::blur && world) world->hintspaused = false;
+  shell::EndBlur();
   return true;
 }
 
@@ -84,6 +79,4 @@ void PopupAlert::Ignore() {
   PopupAlertData::goignorePressed();
 }
 
-void PopupAlert::SetTouchBlock(int on) {
-  if (World* world = World::getInstance()) world->SetTouchBlock(on == 1);
-}
+void PopupAlert::SetTouchBlock(int on) { shell::TouchBlockFromAnimation(on); }

@@ -20,7 +20,7 @@ class PopupAlert : public engine::Behaviour {
  private:
   bool Answer();
 
-  engine::NodeRef headline_, body_, line2_, ok_, cancel_, ignore_, winner_, winner_image_, glow_;
+  engine::NodeRef headline_, body_, line2_, ok_, cancel_, ignore_, row_, winner_, winner_image_, glow_;
   bool gameover_ = false;
   bool answered_ = false;
 };

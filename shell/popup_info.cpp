@@ -2,7 +2,7 @@
 
 #include "platform/engine/params.h"
 #include "shell/popup_alert_data.h"
-#include "shell/popup_texts.h"
+#include "shell/node_helpers.h"
 #include "shell/world.h"
 
 void PopupInfo::Configure(engine::Params& params) { text_ = engine::NodeRef(params.NodeAt("text")); }

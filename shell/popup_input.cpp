@@ -5,12 +5,11 @@
 #include "platform/ui/utf8.h"
 #include "shell/debug.h"
 #include "shell/popup_alert_data.h"
-#include "shell/popup_texts.h"
+#include "shell/popup_buttons.h"
+#include "shell/node_helpers.h"
 #include "shell/world.h"
 
-using shell::SetNodeActive;
 using shell::SetNodeText;
-using shell::UiText;
 
 namespace {
 
@@ -28,17 +27,12 @@ void PopupInput::Configure(engine::Params& params) {
   field_ = ref("field");
   ok_ = ref("ok");
   cancel_ = ref("cancel");
+  row_ = ref("buttons");
 }
 
 void PopupInput::Awake() {
-  World* world = World::getInstance();
-  if (PopupAlertData::blur && world) world->hintspaused = true;
-  SetNodeActive(ok_, PopupAlertData::buttons != PopupAlertData::NO_BUTTONS);
-  SetNodeActive(cancel_, PopupAlertData::buttons != PopupAlertData::NO_BUTTONS &&
-                             PopupAlertData::buttons != PopupAlertData::OK_BUTTON);
-  const bool yes_no = PopupAlertData::buttons == PopupAlertData::YES_NO_BUTTON;
-  SetNodeText(ok_, UiText(yes_no ? "Popup_Yes" : "Popup_OK"));
-  SetNodeText(cancel_, UiText(yes_no ? "Popup_No" : "Popup_Cancel"));
+  shell::BeginBlur();
+  shell::ShowAnswerButtons(ok_, cancel_, row_);
 
   SetNodeText(headline_, PopupAlertData::headline);
   SetNodeText(body_, "");
@@ -53,8 +47,7 @@ void PopupInput::Awake() {
 bool PopupInput::Answer() {
   if (answered_) return false;
   answered_ = true;
-  World* world = World::getInstance();
-  if (PopupAlertData::blur && world) world->hintspaused = false;
+  shell::EndBlur();
   return true;
 }
 
@@ -89,6 +82,4 @@ void PopupInput::Cancel() {
   if (world) world->UnloadScene("UI_PopupInput");
 }
 
-void PopupInput::SetTouchBlock(int on) {
-  if (World* world = World::getInstance()) world->SetTouchBlock(on == 1);
-}
+void PopupInput::SetTouchBlock(int on) { shell::TouchBlockFromAnimation(on); }

@@ -19,6 +19,6 @@ class PopupInput : public engine::Behaviour {
   bool Answer();
   void Deliver(int answer);
 
-  engine::NodeRef headline_, body_, field_, ok_, cancel_;
+  engine::NodeRef headline_, body_, field_, ok_, cancel_, row_;
   bool answered_ = false;
 };

@@ -1,0 +1,59 @@
+#include "shell_app.h"
+
+#include "platform/engine/engine.h"
+#include "shell/popup_alert_data.h"
+#include "shell/prefs.h"
+#include "shell/shell_install.h"
+#include "shell/world.h"
+
+namespace shell_test {
+
+ShellApp::ShellApp(AppOptions options, std::shared_ptr<TempFolder> folder)
+    : data(folder ? std::move(folder) : std::make_shared<TempFolder>()),
+      store(engine::SettingsStore::OpenFile(data->path / "settings.json")) {
+  services.device.language = options.language;
+  services.device.version = "1.2.3";
+  backend.finished = options.login_finished;
+  // Every test starts with a clean mailbox and no listeners left by an earlier one.
+  PopupAlertData::DeleteDelegates();
+  PopupAlertData::ignorePressed.Clear();
+  PopupAlertData::password = false;
+
+  testkit::DriverOptions driver_options;
+  driver_options.assets_dir = QUINTRA_TEST_ASSETS;
+  driver_options.drawing = options.drawing;
+  driver_options.size = {540, 960};
+  driver_options.setup = [this, prepare = options.prepare](engine::Engine& e) {
+    ShellContext context;
+    context.services = services.bundle();
+    context.audio = &audio;
+    context.vibrator = &vibrator;
+    context.store = &store;
+    context.backend = &backend;
+    if (prepare) prepare(context, store);
+    shell::Install(e, std::move(context));
+    e.scenes().Load("Main");
+  };
+  driver_ = std::make_unique<testkit::Driver>(std::move(driver_options));
+}
+
+ShellApp::~ShellApp() { driver_.reset(); }
+
+bool ShellApp::WaitForMainMenu(int max_frames) {
+  return driver_->RunUntil(
+      [this] {
+        World* world = World::getInstance();
+        return world && !world->isloading && driver_->IsActive("ButtonOffline") && !driver_->engine().input().touch_block();
+      },
+      max_frames);
+}
+
+std::vector<std::string> ShellApp::LoadedScenes() const {
+  std::vector<std::string> names;
+  for (const engine::Scene* scene : driver_->engine().scenes().Loaded()) names.push_back(scene->name());
+  return names;
+}
+
+bool ShellApp::SceneLoaded(std::string_view name) const { return driver_->engine().scenes().IsLoaded(name); }
+
+}  // namespace shell_test

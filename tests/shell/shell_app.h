@@ -1,0 +1,68 @@
+#pragma once
+// The whole shell in a headless engine, started the way the program starts it: a data
+// folder, the settings store, recording services, silent sound, a backend login the
+// test finishes, and the boot scene "Main".
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio/silent_audio.h"
+#include "platform/audio/vibrator.h"
+#include "platform/engine/settings_store.h"
+#include "platform/services/services.h"
+#include "platform/testing/driver.h"
+#include "shell/backend_login.h"
+#include "shell/shell_context.h"
+#include "temp_folder.h"
+
+namespace shell_test {
+
+// A login the test ends when it wants.
+class ManualBackendLogin final : public BackendLogin {
+ public:
+  void Update(bool texts_ready, double) override { started = started || texts_ready; }
+  bool loginOK() const override { return finished; }
+  bool loggedIn() const override { return false; }
+  bool HasInternet() const override { return internet; }
+  std::string backendId() const override { return id; }
+  bool analyticsReady() const override { return true; }
+
+  bool started = false;
+  bool finished = false;
+  bool internet = false;
+  std::string id = "B-1";
+};
+
+struct AppOptions {
+  std::string language = "en";
+  bool login_finished = true;
+  testkit::DriverOptions::Drawing drawing = testkit::DriverOptions::Drawing::Recording;
+  // Runs before the boot scene loads, to change hooks or stored values.
+  std::function<void(ShellContext&, engine::SettingsStore&)> prepare;
+};
+
+class ShellApp {
+ public:
+  // A fresh installation unless `data` is handed over from an earlier run.
+  explicit ShellApp(AppOptions options = {}, std::shared_ptr<TempFolder> data = nullptr);
+  ~ShellApp();
+
+  testkit::Driver& driver() { return *driver_; }
+  // Frames until the main menu's buttons show; false when they did not.
+  bool WaitForMainMenu(int max_frames = 1200);
+  std::optional<std::string> Text(std::string_view node) const { return driver_->Text(node); }
+  std::vector<std::string> LoadedScenes() const;
+  bool SceneLoaded(std::string_view name) const;
+
+  std::shared_ptr<TempFolder> data;
+  engine::SettingsStore store;
+  services::RecordingServices services;
+  audio::SilentAudio audio;
+  audio::RecordingVibrator vibrator;
+  ManualBackendLogin backend;
+
+ private:
+  std::unique_ptr<testkit::Driver> driver_;
+};
+
+}  // namespace shell_test
