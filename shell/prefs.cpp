@@ -311,9 +311,25 @@ void Prefs::SetModus(int32_t m) {
 void Prefs::SetModusForMatch(bool online) { SetModus(online ? MODUS_CLASSIC : modus); }
 
 Sim::RuleOptions Prefs::GetRuleOptions() {
-  Sim::RuleOptions options;
-  CopySettingsTo(options);
-  return options;
+  Sim::RuleOptions o;
+  o.settings_diceCount = settings_diceCount;
+  o.settings_diffPairs = settings_diffPairs;
+  o.settings_waterfall = settings_waterfall;
+  o.settings_1pair = settings_1pair;
+  o.settings_2pair = settings_2pair;
+  o.settings_3pair = settings_3pair;
+  o.settings_poker = settings_poker;
+  o.settings_bonus = settings_bonus;
+  o.settings_fullhouse = settings_fullhouse;
+  o.settings_quintra = settings_quintra;
+  o.settings_drilling = settings_drilling;
+  o.settings_vierling = settings_vierling;
+  o.street_is_1to5 = street_is_1to5;
+  o.threepair = threepair;
+  o.twopair = twopair;
+  o.onepair = onepair;
+  o.twotripple = twotripple;
+  return o;
 }
 
 namespace {

@@ -121,24 +121,8 @@ struct Prefs {
   static Sim::RuleOptions GetRuleOptions();
   // Into any settings block with fields of the rule options' names (the match settings).
   template <class Settings>
-  static void CopySettingsTo(Settings& s) {
-    s.settings_diceCount = settings_diceCount;
-    s.settings_diffPairs = settings_diffPairs;
-    s.settings_waterfall = settings_waterfall;
-    s.settings_1pair = settings_1pair;
-    s.settings_2pair = settings_2pair;
-    s.settings_3pair = settings_3pair;
-    s.settings_poker = settings_poker;
-    s.settings_bonus = settings_bonus;
-    s.settings_fullhouse = settings_fullhouse;
-    s.settings_quintra = settings_quintra;
-    s.settings_drilling = settings_drilling;
-    s.settings_vierling = settings_vierling;
-    s.street_is_1to5 = street_is_1to5;
-    s.threepair = threepair;
-    s.twopair = twopair;
-    s.onepair = onepair;
-    s.twotripple = twotripple;
+  static void CopySettingsTo(Settings& settings) {
+    Sim::CopyRuleOptions(settings, GetRuleOptions());
   }
   static bool IsWaterfall() { return settings_waterfall == 0; }
 

@@ -2,6 +2,7 @@
 // One score-card row inside the simulation. Row scores: 0 open, 1 or more the points,
 // -1 struck. An actor id outside 0..3 reads 0 and writes nothing.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "sim/enums.h"

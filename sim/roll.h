@@ -2,6 +2,7 @@
 // The dice of a turn. A kept die holds its face negated; only the first diceCount
 // dice (5 or 6) count. diceCount is clamped to 0..6, so no operation leaves the arrays.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Sim {

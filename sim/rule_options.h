@@ -30,4 +30,34 @@ struct RuleOptions {
   friend bool operator==(const RuleOptions&, const RuleOptions&) = default;
 };
 
+// Copies the rule fields between any two blocks that name them alike (the options, the
+// match settings).
+template <class To, class From>
+void CopyRuleOptions(To& to, const From& from) {
+  to.settings_diceCount = from.settings_diceCount;
+  to.settings_diffPairs = from.settings_diffPairs;
+  to.settings_waterfall = from.settings_waterfall;
+  to.settings_1pair = from.settings_1pair;
+  to.settings_2pair = from.settings_2pair;
+  to.settings_3pair = from.settings_3pair;
+  to.settings_poker = from.settings_poker;
+  to.settings_bonus = from.settings_bonus;
+  to.settings_fullhouse = from.settings_fullhouse;
+  to.settings_quintra = from.settings_quintra;
+  to.settings_drilling = from.settings_drilling;
+  to.settings_vierling = from.settings_vierling;
+  to.street_is_1to5 = from.street_is_1to5;
+  to.threepair = from.threepair;
+  to.twopair = from.twopair;
+  to.onepair = from.onepair;
+  to.twotripple = from.twotripple;
+}
+
+template <class Settings>
+RuleOptions RuleOptionsOf(const Settings& settings) {
+  RuleOptions o;
+  CopyRuleOptions(o, settings);
+  return o;
+}
+
 }  // namespace Sim

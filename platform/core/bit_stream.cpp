@@ -12,6 +12,7 @@ const char* ToString(BitStreamError error) {
     case BitStreamError::CountTooLarge: return "count larger than the data that is left";
     case BitStreamError::BufferFull: return "write past the end of the buffer";
     case BitStreamError::TooLong: return "array or text longer than 65535";
+    case BitStreamError::BadValue: return "value outside what the format allows";
   }
   return "unknown error";
 }

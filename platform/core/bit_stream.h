@@ -24,6 +24,7 @@ enum class BitStreamError {
   CountTooLarge,    // an array or text count promises more than the data holds
   BufferFull,       // a write went past the buffer
   TooLong,          // an array or text longer than a 16-bit count can carry
+  BadValue,         // a value that reads but lies outside what its format allows
 };
 
 const char* ToString(BitStreamError error);

@@ -8,6 +8,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "platform/view3d/table_view.h"
 
 namespace testkit {
 namespace {
@@ -39,6 +40,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
   if (!offscreen_) recording_ = std::make_unique<RecordingCanvas>(options_.size);
   engine_->SetCanvas(&canvas());
   ui::Install(*engine_);
+  view3d::Install(*engine_);
   if (options_.setup) options_.setup(*engine_);
 }
 
@@ -155,12 +157,11 @@ std::optional<gfx::Color> Driver::Color(std::string_view name) const {
   return std::nullopt;
 }
 
-std::optional<std::string> Driver::Setting(std::string_view key) const {
-  if (!settings_) {
-    ADD_FAILURE() << "no settings store is plugged into the driver (SetSettingsReader)";
-    return std::nullopt;
-  }
-  return settings_(key);
+const engine::SettingsStore& Driver::Settings() const {
+  if (settings_) return *settings_;
+  ADD_FAILURE() << "no settings store is plugged into the driver (UseSettings)";
+  static const engine::SettingsStore empty;
+  return empty;
 }
 
 ::testing::AssertionResult Driver::SaveScreenshot(const std::filesystem::path& file) {

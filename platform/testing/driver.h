@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/settings_store.h"
 #include "platform/testing/recording_canvas.h"
 
 namespace gfx {
@@ -74,10 +75,9 @@ class Driver {
   bool IsActive(std::string_view name) const;
   std::optional<gfx::Color> Color(std::string_view name) const;
 
-  // Stored settings, once the game's store is plugged in here.
-  using SettingsReader = std::function<std::optional<std::string>(std::string_view key)>;
-  void SetSettingsReader(SettingsReader reader) { settings_ = std::move(reader); }
-  std::optional<std::string> Setting(std::string_view key) const;
+  // The game's settings store, for reading what it stored; plug it in first.
+  void UseSettings(const engine::SettingsStore& store) { settings_ = &store; }
+  const engine::SettingsStore& Settings() const;
 
   // The last drawn frame as a PNG (Offscreen drawing only).
   ::testing::AssertionResult SaveScreenshot(const std::filesystem::path& file);
@@ -89,7 +89,7 @@ class Driver {
   std::unique_ptr<RecordingCanvas> recording_;
   std::unique_ptr<gfx::OffscreenScreen> offscreen_;
   std::unique_ptr<engine::Engine> engine_;
-  SettingsReader settings_;
+  const engine::SettingsStore* settings_ = nullptr;
   bool drawn_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/input.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/window_input.h"
 #include "tests/engine/probe.h"
 
 namespace engine_test {
@@ -66,6 +67,23 @@ TEST(Input, PressAndReleaseInOneBatchAreSeenInTwoFrames) {
   in.BeginFrame();
   EXPECT_EQ(in.phase(), engine::PointerPhase::None);
   EXPECT_EQ(in.touch_count(), 0);
+}
+
+TEST(WindowInput, WindowEventsReachTheEngine) {
+  engine::Engine e(FixtureOptions());
+  engine::WindowInput feed(e);
+  feed.OnPointerDown(5, 6);
+  feed.OnBack();
+  feed.OnTextInput("ab");
+  feed.OnEditKey(gfx::EditKey::Backspace);
+  e.Frame();
+  EXPECT_EQ(e.input().phase(), engine::PointerPhase::Began);
+  EXPECT_EQ(e.input().pointer_position(), glm::vec2(5, 6));
+  EXPECT_TRUE(e.input().back_pressed());
+  ASSERT_EQ(e.input().typed().size(), 2u);
+  EXPECT_EQ(e.input().typed()[1].key, engine::Key::Backspace);
+  feed.OnQuit();
+  EXPECT_TRUE(e.quit_requested());
 }
 
 TEST(Event, SnapshotRaiseAndMemberUnsubscribe) {

@@ -9,6 +9,7 @@
 #include "shell/globals.h"
 #include "sim/client/client_rules.h"
 #include "sim/client/text_lookup.h"
+#include "sim/runtime_config.h"
 #include "tests/shell/log_capture.h"
 #include "tests/shell/temp_folder.h"
 
@@ -249,12 +250,11 @@ TEST_F(PrefsTest, CopySettingsToFillsEveryRuleFieldAndFeedsTheClientModel) {
   Prefs::SetModus(Prefs::MODUS_6);
   Prefs::settings_poker = 2;
   Prefs::street_is_1to5 = 1;
-  struct MatchSettings : Sim::RuleOptions {
-    int32_t Seed = 77;
-  } block;
+  Sim::RuntimeConfig block;
+  block.Seed = 77;
   block.settings_diceCount = 0;
   Prefs::CopySettingsTo(block);
-  EXPECT_EQ(static_cast<const Sim::RuleOptions&>(block), Prefs::GetRuleOptions());
+  EXPECT_EQ(Sim::RuleOptionsOf(block), Prefs::GetRuleOptions());
   EXPECT_EQ(block.settings_poker, 2);
   EXPECT_EQ(block.street_is_1to5, 1);
   EXPECT_EQ(block.Seed, 77);

@@ -62,6 +62,14 @@ TEST_F(WidgetsTest, GroupsThatDoNotBlockLetTapsThroughAndInteractableOnesSwallow
   EXPECT_EQ(ui::HitTest(d.engine(), {r.x + 5, r.y + 5}), d.Find("GroupButton"));
 }
 
+TEST_F(WidgetsTest, ReadsTheSettingsStoreItIsGiven) {
+  engine::SettingsStore store;
+  store.SetInt("prevs_sound", 1);
+  d.UseSettings(store);
+  EXPECT_EQ(d.Settings().GetInt("prevs_sound"), 1);
+  EXPECT_FALSE(d.Settings().HasKey("prevs_other"));
+}
+
 TEST_F(WidgetsTest, TouchBlockerSwallowsEveryTap) {
   d.engine().input().SetTouchBlock(true);
   EXPECT_FALSE(d.Tap("Play"));

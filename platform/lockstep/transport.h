@@ -1,0 +1,22 @@
+#pragma once
+// A reliable, message-oriented link between a peer and the relay. Messages may arrive
+// in another order than they were sent (the in-process transport reorders on purpose);
+// the protocol numbers what needs ordering.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lockstep {
+
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  virtual void Send(std::vector<uint8_t> message) = 0;
+  // The next message that has arrived, nothing when none is waiting.
+  virtual std::optional<std::vector<uint8_t>> Receive() = 0;
+  // False once either end closed the link.
+  virtual bool IsOpen() const = 0;
+  virtual void Close() = 0;
+};
+
+}  // namespace lockstep

@@ -1,0 +1,9 @@
+// Settings blocks from a peer.
+#include "sim/runtime_config.h"
+#include "tests/fuzz/block_round_trip.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return SilenceLog(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return CheckBlockRoundTrip<Sim::RuntimeConfig>(data, size);
+}
