@@ -36,12 +36,17 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   std::string data_dir;
   std::string assets_dir;
   std::string screenshot;
-  cli.add_flag("--headless", options.headless, "Run without a window, on a fixed-step clock (needs --frames)");
-  cli.add_option("--data-dir", data_dir, "Folder for settings and caches (default: the per-user data folder)");
-  cli.add_option("--assets-dir", assets_dir, "Folder of the built assets (default: beside the executable)");
-  cli.add_option("--size", size_text, "Window or offscreen size in pixels, WxH (default 540x960)");
-  cli.add_option("--screenshot", screenshot, "Save the last frame as a PNG file and exit");
-  cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::Range(1, 1000000));
+  cli.add_flag("--headless", options.headless, "Run without a window, on a fixed-step clock (needs --frames or --screenshot)");
+  cli.add_option("--data-dir", data_dir, "Folder for settings and caches (default: the per-user data folder)")
+      ->type_name("DIR");
+  cli.add_option("--assets-dir", assets_dir, "Folder of the built assets (default: found beside the executable)")
+      ->type_name("DIR");
+  cli.add_option("--size", size_text, "Window or offscreen size in pixels (default 540x960)")->type_name("WxH");
+  cli.add_option("--screenshot", screenshot, "Save the last frame as a PNG file and exit (after 1 frame unless --frames)")
+      ->type_name("FILE");
+  cli.add_option("--frames", options.frames, "Run this many frames, then exit")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000000));
   try {
     cli.parse(argc, argv);
     if (!size_text.empty()) {

@@ -15,6 +15,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, const std::fi
   std::unique_ptr<Window> window(new Window());
   window->session_ = std::make_unique<SdlSession>(SdlSession::Video::On);
   if (!window->session_->Ok()) return fail(window->session_->Error());
+  // Without a display SDL falls back to a driver that shows nothing; a window nobody
+  // can see or close would run forever. Asking for such a driver by name is fine.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (requested == nullptr || driver != requested)) {
+    return fail("no display to open a window on");
+  }
 
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
