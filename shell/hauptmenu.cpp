@@ -319,8 +319,8 @@ void Hauptmenu::InviteClicked() {
 void Hauptmenu::OfflineClicked() {
   W->HideHauptmenu();
   Globals::currentRoll = 0;
-  W->UnloadScene("UI_Hauptmenu");
   if (Prefs::SaveGameAvailable()) {
+    W->UnloadScene("UI_Hauptmenu");
     W->SetTouchBlock(false);
     W->showAlert = true;
     AskWithStaticHandler(*W, "GameSetup_Popup_Information", "GameSetup_Spiel_Beenden", PopupAlertData::YES_NO_BUTTON,
@@ -328,7 +328,7 @@ void Hauptmenu::OfflineClicked() {
     return;
   }
   Prefs::StartNewGame(W->multiplayer);
-  W->SwitchScreen("", "UI_Game_Setup");
+  W->SwitchScreen("UI_Hauptmenu", "UI_Game_Setup");
 }
 
 void Hauptmenu::checkSpielBeenden(int answer) {

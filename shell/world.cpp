@@ -198,7 +198,7 @@ void World::SwitchScreen(std::string_view from, std::string_view to) {
   }
   Debug::LogWarning("Szene " + std::string(to) + " gibt es in diesem Build nicht, zurück zum Hauptmenü");
   SetTouchBlock(false);
-  if (from != "UI_Hauptmenu") UnloadScene("UI_Hauptmenu");
+  // The screen being left has already asked for its own removal.
   LoadScene("UI_Hauptmenu");
   ShowHauptmenu();
 }

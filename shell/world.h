@@ -104,8 +104,8 @@ class World : public engine::Behaviour, public ScreenCodes {
   void SetBlur(bool on) { hintspaused = on; }
   static void Invited();
 
-  // Screens: unloads `from` and adds `to`; a screen this build does not have brings the
-  // main menu back instead.
+  // Screens: unloads `from` (empty: the caller has removed itself) and adds `to`; a
+  // screen this build does not have brings the main menu back instead.
   void SwitchScreen(std::string_view from, std::string_view to);
   void LoadScene(std::string_view name);
   void UnloadScene(std::string_view name);

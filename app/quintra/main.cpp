@@ -1,31 +1,32 @@
 // The game: a desktop window, or with --headless an offscreen surface on a fixed step.
+// The engine runs the boot scene "Main", whose hub starts everything else.
 #include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/quintra/options.h"
-#include "app/quintra/title_frame.h"
 #include "platform/audio/mixer_audio.h"
 #include "platform/audio/silent_audio.h"
+#include "platform/audio/vibrator.h"
 #include "platform/core/asset_root.h"
 #include "platform/core/log.h"
+#include "platform/engine/data_folder.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/settings_store.h"
+#include "platform/engine/window_input.h"
 #include "platform/gfx/offscreen_screen.h"
 #include "platform/gfx/window.h"
+#include "platform/services/services.h"
+#include "shell/backend_login.h"
+#include "shell/shell_install.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuitOnClose final : public gfx::WindowEvents {
- public:
-  void OnQuit() override { quit = true; }
-  // The title is the first screen: back leaves the game, as on a phone.
-  void OnBack() override { quit = true; }
-  bool quit = false;
-};
 
 fs::path ExecutableDir() {
   char* base = SDL_GetBasePath();
@@ -34,14 +35,6 @@ fs::path ExecutableDir() {
   SDL_free(base);
   // SDL ends the folder with a separator.
   return dir.has_filename() ? dir : dir.parent_path();
-}
-
-fs::path DefaultDataDir() {
-  char* pref = SDL_GetPrefPath("", "quintra");
-  if (pref == nullptr) return fs::current_path() / "quintra-data";
-  fs::path dir(pref);
-  SDL_free(pref);
-  return dir;
 }
 
 std::unique_ptr<gfx::Screen> OpenScreen(const app::Options& options, const fs::path& assets, std::string* error) {
@@ -73,9 +66,10 @@ int main(int argc, char** argv) {
                  core::kAssetsEnvVar);
     return 1;
   }
-  const fs::path data_dir = options.data_dir.empty() ? DefaultDataDir() : options.data_dir;
-  if (fs::create_directories(data_dir, ec); ec) {
-    std::fprintf(stderr, "quintra: cannot use the data folder %s: %s\n", data_dir.string().c_str(), ec.message().c_str());
+  const fs::path data_dir =
+      engine::ResolveDataFolder(options.data_dir.empty() ? std::nullopt : std::optional<fs::path>(options.data_dir));
+  if (const std::string problem = engine::EnsureFolder(data_dir); !problem.empty()) {
+    std::fprintf(stderr, "quintra: cannot use the data folder %s: %s\n", data_dir.string().c_str(), problem.c_str());
     return 1;
   }
 
@@ -86,14 +80,31 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::unique_ptr<audio::AudioPlayer> sound = OpenAudio(options, assets);
+  audio::RecordingVibrator vibrator;
+  engine::SettingsStore store = engine::SettingsStore::OpenFile(engine::SettingsFile(data_dir));
+  services::DesktopServices desktop(data_dir, options.language);
+  DesktopBackendLogin backend(options.backend);
 
-  app::TitleFrame title;
-  QuitOnClose events;
+  engine::EngineOptions engine_options;
+  engine_options.assets_dir = assets;
+  engine_options.fixed_step = options.headless;
+  engine::Engine engine(engine_options);
+  engine.SetCanvas(&screen->GetCanvas());
+  ShellContext context;
+  context.services = desktop.bundle();
+  context.audio = sound.get();
+  context.vibrator = &vibrator;
+  context.store = &store;
+  context.backend = &backend;
+  shell::Install(engine, std::move(context));
+  engine.scenes().Load("Main");
+
+  engine::WindowInput input(engine);
   const Uint64 frame_ms = 1000 / 60;
-  for (int frame = 0; !events.quit; ++frame) {
+  for (int frame = 0; !engine.quit_requested(); ++frame) {
     const Uint64 started = SDL_GetTicks64();
-    screen->PollEvents(events);
-    title.Draw(screen->GetCanvas(), frame);
+    screen->PollEvents(input);
+    engine.Frame();
     const bool last = options.frames > 0 && frame + 1 >= options.frames;
     if (last && !options.screenshot.empty() && !screen->SavePng(options.screenshot)) return 1;
     screen->Present();
@@ -103,5 +114,8 @@ int main(int argc, char** argv) {
       if (spent < frame_ms) SDL_Delay(static_cast<Uint32>(frame_ms - spent));
     }
   }
+  // The hub stores the play time when the run ends, however it ends.
+  if (!engine.quit_requested()) engine.Quit();
+  engine.Shutdown();
   return 0;
 }

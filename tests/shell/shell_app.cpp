@@ -23,7 +23,7 @@ ShellApp::ShellApp(AppOptions options, std::shared_ptr<TempFolder> folder)
   driver_options.assets_dir = QUINTRA_TEST_ASSETS;
   driver_options.drawing = options.drawing;
   driver_options.size = {540, 960};
-  driver_options.setup = [this, prepare = options.prepare](engine::Engine& e) {
+  driver_options.setup = [this, prepare = options.prepare, first = options.first_scene](engine::Engine& e) {
     ShellContext context;
     context.services = services.bundle();
     context.audio = &audio;
@@ -32,7 +32,7 @@ ShellApp::ShellApp(AppOptions options, std::shared_ptr<TempFolder> folder)
     context.backend = &backend;
     if (prepare) prepare(context, store);
     shell::Install(e, std::move(context));
-    e.scenes().Load("Main");
+    e.scenes().Load(first);
   };
   driver_ = std::make_unique<testkit::Driver>(std::move(driver_options));
 }
@@ -55,5 +55,12 @@ std::vector<std::string> ShellApp::LoadedScenes() const {
 }
 
 bool ShellApp::SceneLoaded(std::string_view name) const { return driver_->engine().scenes().IsLoaded(name); }
+
+std::string ShellApp::Stored(std::string_view key) const {
+  if (!store.HasKey(key)) return "(missing)";
+  constexpr std::string_view kNotText = "\x01";
+  const std::string text = store.GetString(key, kNotText);
+  return text != kNotText ? text : std::to_string(store.GetInt(key));
+}
 
 }  // namespace shell_test

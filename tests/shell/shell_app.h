@@ -37,8 +37,10 @@ struct AppOptions {
   std::string language = "en";
   bool login_finished = true;
   testkit::DriverOptions::Drawing drawing = testkit::DriverOptions::Drawing::Recording;
-  // Runs before the boot scene loads, to change hooks or stored values.
-  std::function<void(ShellContext&, engine::SettingsStore&)> prepare;
+  // The scene the launch opens; the program opens the boot scene.
+  std::string first_scene = "Main";
+  // Runs before the first scene loads, to change hooks or stored values.
+  std::function<void(ShellContext&, engine::SettingsStore&)> prepare = nullptr;
 };
 
 class ShellApp {
@@ -53,6 +55,8 @@ class ShellApp {
   std::optional<std::string> Text(std::string_view node) const { return driver_->Text(node); }
   std::vector<std::string> LoadedScenes() const;
   bool SceneLoaded(std::string_view name) const;
+  // A stored value as text ("3", "Gast"), "(missing)" when the key is absent.
+  std::string Stored(std::string_view key) const;
 
   std::shared_ptr<TempFolder> data;
   engine::SettingsStore store;

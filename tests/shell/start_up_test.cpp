@@ -1,7 +1,7 @@
 // A launch: boot scene, texts, settings, the top bar and the main menu.
 #include <gtest/gtest.h>
 
-#include "shell/localization_manager.h"
+#include "platform/engine/engine.h"
 #include "shell/menu_manager.h"
 #include "shell/prefs.h"
 #include "shell/world.h"
@@ -17,6 +17,7 @@ TEST(StartUp, ReachesTheMainMenuThroughTheBootScene) {
   World* world = World::getInstance();
   ASSERT_NE(world, nullptr);
   EXPECT_TRUE(world->afterstart);
+  EXPECT_FALSE(world->isloading);
   // The online-services core answers when it likes; the flag follows its answer.
   EXPECT_EQ(app.services.online_core.environment, "production");
   EXPECT_FALSE(world->init_gameServices);
@@ -27,6 +28,86 @@ TEST(StartUp, ReachesTheMainMenuThroughTheBootScene) {
   EXPECT_TRUE(MenuManager::instance->CanvasShown());
   EXPECT_TRUE(MenuManager::instance->ShownActive(MenuManager::Profil));
   EXPECT_FALSE(MenuManager::instance->ShownActive(MenuManager::Back));
+}
+
+TEST(StartUp, AFailedServicesCoreLeavesItsFlagDown) {
+  ShellApp app;
+  ASSERT_TRUE(app.WaitForMainMenu());
+  app.services.online_core.Finish(false);
+  EXPECT_FALSE(World::getInstance()->init_gameServices);
+}
+
+struct FirstRunCase {
+  std::string language;
+  // Stored right after the first start-up.
+  std::vector<std::pair<std::string, std::string>> stored;
+};
+
+TEST(StartUp, AFreshInstallStoresTheFirstRunValuesOfItsLanguage) {
+  const std::vector<FirstRunCase> cases = {
+      {"en",
+       {{"prevs_modus", "3"}, {"prevs_usersettings_diffpairs", "1"}, {"prevs_usersettings_bonus", "0"},
+        {"prevs_usersettings_quintra", "0"}, {"prevs_settings_waterfall", "0"}, {"prevs_usersettings_waterfall", "1"},
+        {"prevs_backendName", "Guest"}, {"prevs_opponentName1", "Player"}, {"prevs_aiName1", "Robin"},
+        {"prevs_language", "1"}, {"first_session", "0"}, {"plx_first", "1"}}},
+      {"de",
+       {{"prevs_modus", "0"}, {"prevs_usersettings_diffpairs", "0"}, {"prevs_usersettings_bonus", "1"},
+        {"prevs_usersettings_quintra", "1"}, {"prevs_settings_waterfall", "0"}, {"prevs_usersettings_waterfall", "1"},
+        {"prevs_backendName", "Gast"}, {"prevs_opponentName1", "Spieler"}, {"prevs_aiName1", "Lena"},
+        {"prevs_language", "1"}, {"first_session", "0"}, {"plx_first", "1"}}},
+  };
+  for (const FirstRunCase& c : cases) {
+    ShellApp app({.language = c.language});
+    ASSERT_TRUE(app.WaitForMainMenu()) << c.language;
+    EXPECT_EQ(World::getInstance()->first_session, 1) << c.language;
+    for (const auto& [key, value] : c.stored) EXPECT_EQ(app.Stored(key), value) << c.language << " " << key;
+  }
+}
+
+TEST(StartUp, OnlyTheFirstRunAfterInstallationIsTheFirstSession) {
+  auto data = std::make_shared<TempFolder>();
+  {
+    ShellApp first({}, data);
+    ASSERT_TRUE(first.WaitForMainMenu());
+    EXPECT_EQ(World::getInstance()->first_session, 1);
+  }
+  ShellApp second({}, data);
+  ASSERT_TRUE(second.WaitForMainMenu());
+  EXPECT_EQ(World::getInstance()->first_session, 0);
+  // The stored settings are loaded, not written anew.
+  EXPECT_EQ(Prefs::modus, 3);
+}
+
+struct LanguageCase {
+  std::string system_language;
+  std::string offline_label;
+  std::string online_label;
+};
+
+TEST(StartUp, TheTextsComeFromTheSystemLanguagesFile) {
+  const std::vector<LanguageCase> cases = {
+      {"de", "Offline spielen", "Online spielen"}, {"sv", "Spela offline", "Spela online"},
+      {"pt", "Jogar offline", "Jogar online"},     {"nl", "Offline spelen", "Online spelen"},
+      {"ru", "Играть офлайн", "Играть онлайн"},   {"da", "Spil offline", "Spil online"},
+      {"sk", "Play offline", "Play online"},       {"ja", "Play offline", "Play online"},
+      {"", "Play offline", "Play online"},
+  };
+  for (const LanguageCase& c : cases) {
+    ShellApp app({.language = c.system_language});
+    ASSERT_TRUE(app.WaitForMainMenu()) << c.system_language;
+    EXPECT_EQ(app.Text("TextNewGame"), c.offline_label) << c.system_language;
+    EXPECT_EQ(app.Text("TextOnline"), c.online_label) << c.system_language;
+  }
+}
+
+TEST(StartUp, AScreenOpenedFirstSendsTheLaunchThroughTheBootScene) {
+  ShellApp app({.first_scene = "UI_Hauptmenu"});
+  ASSERT_TRUE(app.WaitForMainMenu());
+  EXPECT_EQ(app.LoadedScenes(), (std::vector<std::string>{"Main", "UI_Menu", "UI_Hauptmenu"}));
+  // A screen added over the boot scene reloads nothing.
+  app.driver().engine().scenes().Load("UI_PopupInfo", engine::LoadMode::Additive);
+  app.driver().Frames(2);
+  EXPECT_EQ(app.LoadedScenes(), (std::vector<std::string>{"Main", "UI_Menu", "UI_Hauptmenu", "UI_PopupInfo"}));
 }
 
 }  // namespace
