@@ -7,6 +7,7 @@
 #include "platform/engine/params.h"
 #include "platform/engine/settings_store.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/stack_layout.h"
 #include "platform/ui/text.h"
 #include "shell/backend_login.h"
 #include "shell/debug.h"
@@ -184,6 +185,10 @@ engine::Routine Hauptmenu::Promo(bool advert) {
 
 void Hauptmenu::ShowLoadedParts() {
   SetNodeActive(Block, true);
+  // Placed now, not in the next frame's layout pass, so no frame shows the buttons piled up.
+  if (engine::Node* block = Block.Get()) {
+    if (auto* stack = block->Get<ui::StackLayout>()) stack->Arrange();
+  }
   SetNodeActive(Stift, true);
   if (!Globals::IS_AMAZON_VERSION) SetNodeActive(RecPanel, true);
   SetNodeActive(HintPanel, true);

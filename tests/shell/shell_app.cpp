@@ -48,6 +48,15 @@ bool ShellApp::WaitForMainMenu(int max_frames) {
       max_frames);
 }
 
+::testing::AssertionResult ShellApp::TapWhenReady(std::string_view node, int max_frames) {
+  driver_->RunUntil([&] { return driver_->IsActive(node) && !driver_->engine().input().touch_block(); }, max_frames);
+  return driver_->Tap(node);
+}
+
+bool ShellApp::WaitForScene(std::string_view name, bool loaded, int max_frames) {
+  return driver_->RunUntil([&] { return SceneLoaded(name) == loaded; }, max_frames);
+}
+
 std::vector<std::string> ShellApp::LoadedScenes() const {
   std::vector<std::string> names;
   for (const engine::Scene* scene : driver_->engine().scenes().Loaded()) names.push_back(scene->name());

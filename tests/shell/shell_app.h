@@ -52,6 +52,11 @@ class ShellApp {
   testkit::Driver& driver() { return *driver_; }
   // Frames until the main menu's buttons show; false when they did not.
   bool WaitForMainMenu(int max_frames = 1200);
+  // Frames until a person could tap the node (shown, no touch blocker up), then the tap.
+  ::testing::AssertionResult TapWhenReady(std::string_view node, int max_frames = 600);
+  // Frames until the scene is loaded (or, with loaded false, gone).
+  bool WaitForScene(std::string_view name, bool loaded = true, int max_frames = 600);
+  double Now() { return driver_->engine().clock().time(); }
   std::optional<std::string> Text(std::string_view node) const { return driver_->Text(node); }
   std::vector<std::string> LoadedScenes() const;
   bool SceneLoaded(std::string_view name) const;
