@@ -296,29 +296,19 @@ void Hauptmenu::onInvited() {
   if (engine::Animator* a = AnimatorOf(anim)) a->SetTrigger("ONLINE");
 }
 
-void Hauptmenu::ProfilPressed() {
+void Hauptmenu::LeaveFor(std::string_view screen) {
   W->HideHauptmenu();
-  W->SwitchScreen("UI_Hauptmenu", "UI_Profil");
+  W->SwitchScreen("UI_Hauptmenu", screen);
 }
 
-void Hauptmenu::RulesPressed() {
-  W->HideHauptmenu();
-  W->SwitchScreen("UI_Hauptmenu", "UI_Manual");
-}
-
-void Hauptmenu::Info() {
-  W->HideHauptmenu();
-  W->SwitchScreen("UI_Hauptmenu", "UI_Info");
-}
+void Hauptmenu::ProfilPressed() { LeaveFor("UI_Profil"); }
+void Hauptmenu::RulesPressed() { LeaveFor("UI_Manual"); }
+void Hauptmenu::Info() { LeaveFor("UI_Info"); }
+void Hauptmenu::InviteClicked() { LeaveFor("UI_Invite"); }
 
 void Hauptmenu::SettingsPressed() {
   W->oldscreen = 1;
   W->SwitchScreen("UI_Hauptmenu", "UI_Settings");
-}
-
-void Hauptmenu::InviteClicked() {
-  W->HideHauptmenu();
-  W->SwitchScreen("UI_Hauptmenu", "UI_Invite");
 }
 
 void Hauptmenu::OfflineClicked() {

@@ -56,6 +56,8 @@ class Hauptmenu : public engine::Behaviour {
   engine::Routine Promo(bool advert);
   engine::Routine LoadOnline();
   void StartLoadOnline();
+  // Leaves the main menu for another screen.
+  void LeaveFor(std::string_view screen);
   void InitHint();
   void Ticker(float dt);
   void SetLoadingText(const std::string& text);

@@ -76,10 +76,9 @@ engine::Routine World::StartUp() {
   InitGameService();
 
   LocalizationManager& texts = LocalizationManager::instance();
-  const std::string language = context_->services.device ? context_->services.device->SystemLanguage() : "";
-  const std::string code = shell::CountryCodeOfLanguage(language);
+  const std::string code = GetCountryCode();
   texts.SetTextFolder(engine().options().assets_dir / "texts");
-  texts.LoadLocalizedText(shell::LanguageFileName(code), shell::SocialLanguageFileName(code));
+  texts.LoadLocalizedText(GetLanguageName(code), GetSocialLanguageName(code));
   texts.RegisterAsTextLookup();
   engine().Service<ui::TextKeys>().lookup = [](std::string_view key) {
     return LocalizationManager::instance().GetLocalizedValue(key);
@@ -93,6 +92,15 @@ engine::Routine World::StartUp() {
   afterstart = true;
   context_->hooks.retentionEvents();
 }
+
+std::string World::GetCountryCode() const {
+  const std::string language = context_->services.device ? context_->services.device->SystemLanguage() : "";
+  return shell::CountryCodeOfLanguage(language);
+}
+
+std::string World::GetLanguageName(std::string_view code) { return shell::LanguageFileName(code); }
+
+std::string World::GetSocialLanguageName(std::string_view code) { return shell::SocialLanguageFileName(code); }
 
 void World::Update() {
   const double dt = engine().clock().delta();

@@ -112,6 +112,11 @@ class World : public engine::Behaviour, public ScreenCodes {
   bool IsSceneLoaded(std::string_view name) const;
   void LoadMatchMakingScreen();
 
+  // Language: the code of the text files for the system language, and their names.
+  std::string GetCountryCode() const;
+  static std::string GetLanguageName(std::string_view code);
+  static std::string GetSocialLanguageName(std::string_view code);
+
   // The table picture of the theme (1 to 3).
   void ApplyTheme();
 

@@ -20,7 +20,7 @@ ShellApp::ShellApp(AppOptions options, std::shared_ptr<TempFolder> folder)
   PopupAlertData::password = false;
 
   testkit::DriverOptions driver_options;
-  driver_options.assets_dir = QUINTRA_TEST_ASSETS;
+  driver_options.assets_dir = options.assets_dir.empty() ? std::filesystem::path(QUINTRA_TEST_ASSETS) : options.assets_dir;
   driver_options.drawing = options.drawing;
   driver_options.size = {540, 960};
   driver_options.setup = [this, prepare = options.prepare, first = options.first_scene](engine::Engine& e) {

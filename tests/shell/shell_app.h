@@ -2,6 +2,7 @@
 // The whole shell in a headless engine, started the way the program starts it: a data
 // folder, the settings store, recording services, silent sound, a backend login the
 // test finishes, and the boot scene "Main".
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ struct AppOptions {
   std::string language = "en";
   bool login_finished = true;
   testkit::DriverOptions::Drawing drawing = testkit::DriverOptions::Drawing::Recording;
+  // Empty: the build's assets.
+  std::filesystem::path assets_dir = {};
   // The scene the launch opens; the program opens the boot scene.
   std::string first_scene = "Main";
   // Runs before the first scene loads, to change hooks or stored values.

@@ -1,6 +1,10 @@
 // A launch: boot scene, texts, settings, the top bar and the main menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "log_capture.h"
 #include "platform/engine/engine.h"
 #include "shell/menu_manager.h"
 #include "shell/prefs.h"
@@ -108,6 +112,51 @@ TEST(StartUp, AScreenOpenedFirstSendsTheLaunchThroughTheBootScene) {
   app.driver().engine().scenes().Load("UI_PopupInfo", engine::LoadMode::Additive);
   app.driver().Frames(2);
   EXPECT_EQ(app.LoadedScenes(), (std::vector<std::string>{"Main", "UI_Menu", "UI_Hauptmenu", "UI_PopupInfo"}));
+}
+
+// The build's scenes and texts in a folder of the test's own, to damage.
+struct CopiedAssets {
+  CopiedAssets() {
+    for (const char* part : {"scenes", "texts"}) {
+      std::filesystem::copy(std::filesystem::path(QUINTRA_TEST_ASSETS) / part, folder.path / part,
+                            std::filesystem::copy_options::recursive);
+    }
+  }
+  std::filesystem::path Text(const std::string& file) const { return folder.path / "texts" / file; }
+  TempFolder folder;
+};
+
+struct DamageCase {
+  std::string name;
+  std::function<void(const CopiedAssets&)> damage;
+  std::string offline_label;
+};
+
+TEST(StartUp, DamagedOrMissingTextFilesNeverStopTheStart) {
+  const std::string missing = "Localized text not found for key: Mainmenu_PlayOffline";
+  const std::vector<DamageCase> cases = {
+      {"no interface texts", [](const CopiedAssets& a) { std::filesystem::remove(a.Text("localizedtext_en.json")); },
+       missing},
+      {"no share texts", [](const CopiedAssets& a) { std::filesystem::remove(a.Text("socialtexts_en.json")); },
+       "Play offline"},
+      {"not JSON", [](const CopiedAssets& a) { std::ofstream(a.Text("localizedtext_en.json")) << "{\"items\": [ {"; },
+       missing},
+      {"a repeated key keeps its first text",
+       [](const CopiedAssets& a) {
+         std::ofstream(a.Text("localizedtext_en.json"))
+             << R"({"items":[{"key":"Mainmenu_PlayOffline","value":"First"},{"key":"Mainmenu_PlayOffline","value":"Second"}]})";
+       },
+       "First"},
+  };
+  for (const DamageCase& c : cases) {
+    CopiedAssets assets;
+    c.damage(assets);
+    LogCapture log;
+    ShellApp app({.assets_dir = assets.folder.path});
+    ASSERT_TRUE(app.WaitForMainMenu()) << c.name;
+    EXPECT_EQ(app.Text("TextNewGame"), c.offline_label) << c.name;
+    EXPECT_GT(log.Problems(), 0u) << c.name;
+  }
 }
 
 }  // namespace
