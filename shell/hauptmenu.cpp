@@ -77,7 +77,7 @@ void Hauptmenu::Awake() {
     for (const engine::NodeRef* n : {&Block, &Stift, &RecPanel, &HintPanel}) SetNodeActive(*n, false);
     SetNodeText(versiontxt, "");
   } else {
-    SetNodeText(versiontxt, "Version: " + W->context().services.device->AppVersion());
+    SetNodeText(versiontxt, "Version: " + W->AppVersion());
     SetNodeActive(LoadingPanel, false);
   }
   if (Globals::IS_AMAZON_VERSION) SetNodeActive(RecPanel, false);
@@ -198,7 +198,7 @@ void Hauptmenu::ShowLoadedParts() {
 void Hauptmenu::LoadingEnded() {
   ShowLoadedParts();
   if (!W) return;
-  SetNodeText(versiontxt, "Version: " + W->context().services.device->AppVersion());
+  SetNodeText(versiontxt, "Version: " + W->AppVersion());
   if (MenuManager* bar = MenuManager::instance) bar->ShowCanvas(true);
   W->isloading = false;
   W->context().hooks.showBanner();

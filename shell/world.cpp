@@ -168,6 +168,10 @@ void World::Vibrate() {
   if (Prefs::vibrationen == 1 && context_->vibrator) context_->vibrator->Vibrate();
 }
 
+std::string World::AppVersion() const {
+  return context_->services.device ? context_->services.device->AppVersion() : std::string();
+}
+
 std::string World::GetAvatarTexture(std::string_view avatar_text, int number) const {
   return "images/" + shell::AvatarResourcePath(avatar_text, number);
 }

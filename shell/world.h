@@ -75,6 +75,8 @@ class World : public engine::Behaviour, public ScreenCodes {
   void Vibrate();
   // The resource path of an avatar picture ("images/Avatar/avatar_normal_07").
   std::string GetAvatarTexture(std::string_view avatar_text, int number) const;
+  // The app's version text, "" when the program named no device.
+  std::string AppVersion() const;
   bool ATTIsDeclined() const { return false; }
   void ShowATT() {}
   bool isIphoneX() const { return false; }

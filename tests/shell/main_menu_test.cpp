@@ -3,6 +3,7 @@
 
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
+#include "shell/hauptmenu.h"
 #include "shell/menu_manager.h"
 #include "shell/prefs.h"
 #include "shell/world.h"
@@ -243,6 +244,57 @@ TEST(MainMenu, AnAcceptedInvitationStartsTheOnlineRoadOncePerLoad) {
     if (event.name == "Clicked" && event.params.front().second == "11") ++online_clicks;
   }
   EXPECT_EQ(online_clicks, 1);
+}
+
+TEST(MainMenu, TheRateBoxsAnswersOpenTheStoreOrTheFeedbackMail) {
+  int mails = 0;
+  ShellApp app({.prepare = [&](ShellContext& context, engine::SettingsStore&) {
+    context.hooks.openFeedbackMail = [&] { ++mails; };
+  }});
+  ASSERT_TRUE(app.WaitForMainMenu());
+  Hauptmenu& menu = *World::getInstance()->hmenu;
+
+  menu.onHighRating("https://store.example/quintra");
+  ASSERT_TRUE(app.WaitForScene("UI_PopupAlert"));
+  EXPECT_EQ(app.Text("AlertText"), "Thank you! Would you also rate Quintra in the store?");
+  EXPECT_FALSE(app.driver().IsActive("ButtonCancel"));
+  ASSERT_TRUE(app.TapWhenReady("ButtonOK"));
+  EXPECT_EQ(app.services.address_opener.opened, (std::vector<std::string>{"https://store.example/quintra"}));
+  ASSERT_TRUE(app.WaitForScene("UI_PopupAlert", false));
+
+  for (const char* button : {"ButtonCancel", "ButtonOK"}) {
+    menu.onLowRating();
+    ASSERT_TRUE(app.WaitForScene("UI_PopupAlert"));
+    ASSERT_TRUE(app.TapWhenReady(button));
+    ASSERT_TRUE(app.WaitForScene("UI_PopupAlert", false));
+  }
+  EXPECT_EQ(mails, 1);
+  EXPECT_EQ(app.services.address_opener.opened.size(), 1u);
+}
+
+TEST(MainMenu, TheHintsTickerScrollsOnceTheHintsHaveLoaded) {
+  bool loaded = false;
+  ShellApp app({.prepare = [&](ShellContext& context, engine::SettingsStore&) {
+    context.hooks.hintsLoaded = [&] { return loaded; };
+    context.hooks.hintText = [] { return std::string("Sechs gleiche Würfel sind ein Poker."); };
+  }});
+  ASSERT_TRUE(app.WaitForMainMenu());
+  Hauptmenu& menu = *World::getInstance()->hmenu;
+  EXPECT_FALSE(menu.textloaded);
+  loaded = true;
+  app.driver().Frames(1);
+  ASSERT_TRUE(menu.textloaded);
+  engine::Node* scroller = app.driver().Find("HintScroller");
+  ASSERT_GE(scroller->child_count(), 2u);
+  EXPECT_EQ(app.Text("HintText"), "Sechs gleiche Würfel sind ein Poker.");
+  const float x0 = scroller->child(0).transform().position.x;
+  app.driver().Seconds(1);
+  EXPECT_NEAR(x0 - scroller->child(0).transform().position.x, Hauptmenu::HINT_SPEED, 3);
+  // A popup with blur pauses it.
+  World::getInstance()->hintspaused = true;
+  const float x1 = scroller->child(0).transform().position.x;
+  app.driver().Seconds(1);
+  EXPECT_EQ(scroller->child(0).transform().position.x, x1);
 }
 
 }  // namespace
