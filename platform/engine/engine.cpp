@@ -353,8 +353,9 @@ Node& Engine::Clone(const Node& original, Node* parent) {
       if (auto c = b->Clone()) {
         to.AddBehaviour(std::move(c));
       } else {
+        const Behaviour& kind = *b;
         core::log::Warning("engine", "clone of \"" + from.Path() + "\": a behaviour of kind \"" +
-                                         std::string(registry_.NameOf(typeid(*b))) + "\" cannot be copied");
+                                         std::string(registry_.NameOf(typeid(kind))) + "\" cannot be copied");
       }
     }
     for (const auto& c : from.children_) {

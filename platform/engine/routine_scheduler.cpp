@@ -119,20 +119,15 @@ bool RoutineScheduler::Due(const Wait& wait, bool end_of_frame) const {
   }
 }
 
-void RoutineScheduler::StepFrame() {
-  ++step_;
-  const size_t n = entries_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!entries_[i].stopped && Due(entries_[i].handle.promise().wait, false)) Resume(i);
-  }
-  Collect();
-}
+void RoutineScheduler::StepFrame() { Step(false); }
+void RoutineScheduler::StepEndOfFrame() { Step(true); }
 
-void RoutineScheduler::StepEndOfFrame() {
+void RoutineScheduler::Step(bool end_of_frame) {
   ++step_;
+  // Routines started while stepping wait for the next step.
   const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (!entries_[i].stopped && Due(entries_[i].handle.promise().wait, true)) Resume(i);
+    if (!entries_[i].stopped && Due(entries_[i].handle.promise().wait, end_of_frame)) Resume(i);
   }
   Collect();
 }

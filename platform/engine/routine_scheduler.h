@@ -42,6 +42,7 @@ class RoutineScheduler {
   Entry* FindEntry(uint64_t id);
   const Entry* FindEntry(uint64_t id) const;
   bool Due(const Wait& wait, bool end_of_frame) const;
+  void Step(bool end_of_frame);
   void Resume(size_t index);
   void Collect();
   uint64_t Launch(Behaviour* owner, Routine::Handle handle);

@@ -28,6 +28,8 @@ void EventSystem::Dispatch(engine::Engine& engine) {
     }
     if (in.wheel() != 0) Wheel(engine, in.wheel());
   }
+  // A field that was hidden or switched off ends its edit.
+  if (engine::Node* n = focus_.GetNode(); n && !n->ActiveInHierarchy()) ClearFocus();
   if (PointerTarget* f = focus_.Get()) {
     for (const auto& typed : in.typed()) {
       f->OnTyped(typed);

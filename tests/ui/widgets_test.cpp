@@ -105,6 +105,12 @@ TEST_F(WidgetsTest, BackspaceDeletesOneCharacterAndPasswordsAreMasked) {
   EXPECT_TRUE(field->focused());
   EXPECT_TRUE(d.Tap("Play"));  // a tap elsewhere ends the edit
   EXPECT_FALSE(field->focused());
+  ASSERT_TRUE(d.Tap("Secret"));
+  d.Find("Secret")->SetActive(false);  // so does hiding the field
+  d.engine().input().PushText("x");
+  d.Frames(1);
+  EXPECT_FALSE(field->focused());
+  EXPECT_EQ(field->text(), "pss");
 }
 
 TEST_F(WidgetsTest, ToggleGroupKeepsOneOnAndCodeMayChangeStateSilently) {
