@@ -1,18 +1,14 @@
 #pragma once
 // What the program hands the shell before the boot scene loads: the outside services,
-// sound and vibration, the settings store, the backend login, and the hooks through
-// which the shell calls parts of the game that other layers build. Kept as a service
-// of the engine, so every screen of that engine reaches the same one.
+// the settings store, the backend login, and the hooks through which the shell calls
+// parts of the game that other layers build. Kept as a service of the engine, so every
+// screen of that engine reaches the same one. Sound and vibration are the engine's
+// audio::Devices.
 #include <filesystem>
 #include <functional>
 #include <string_view>
 
 #include "platform/services/services.h"
-
-namespace audio {
-class AudioPlayer;
-class Vibrator;
-}  // namespace audio
 
 namespace engine {
 class SettingsStore;
@@ -52,8 +48,6 @@ struct ShellHooks {
 
 struct ShellContext {
   services::Services services;
-  audio::AudioPlayer* audio = nullptr;
-  audio::Vibrator* vibrator = nullptr;
   engine::SettingsStore* store = nullptr;
   BackendLogin* backend = nullptr;
   ShellHooks hooks;

@@ -4,8 +4,7 @@
 #include <filesystem>
 #include <locale>
 
-#include "platform/audio/audio_player.h"
-#include "platform/audio/vibrator.h"
+#include "platform/audio/devices.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/params.h"
 #include "platform/engine/settings_store.h"
@@ -144,12 +143,14 @@ void World::InitGameService() {
 }
 
 void World::playSound(Sounds sound) {
-  if (Prefs::sound == 0 || !soundEnabled || !context_->audio) return;
-  if (const auto clip = shell::ClipOf(sound)) context_->audio->PlayOneShot(clip->path, clip->volume);
+  if (Prefs::sound == 0 || !soundEnabled) return;
+  audio::AudioPlayer* player = engine().Service<audio::Devices>().sound.get();
+  if (const auto clip = shell::ClipOf(sound); clip && player) player->PlayOneShot(clip->path, clip->volume);
 }
 
 void World::stopSound() {
-  if (Prefs::sound != 0 && context_->audio) context_->audio->StopAll();
+  audio::AudioPlayer* player = engine().Service<audio::Devices>().sound.get();
+  if (Prefs::sound != 0 && player) player->StopAll();
 }
 
 void World::PlayDiceSounds(int n) {
@@ -165,7 +166,8 @@ void World::SetTouchBlock(bool on) {
 }
 
 void World::Vibrate() {
-  if (Prefs::vibrationen == 1 && context_->vibrator) context_->vibrator->Vibrate();
+  audio::Vibrator* vibrator = engine().Service<audio::Devices>().vibrator.get();
+  if (Prefs::vibrationen == 1 && vibrator) vibrator->Vibrate();
 }
 
 std::string World::AppVersion() const {

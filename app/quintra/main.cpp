@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "app/quintra/boot.h"
 #include "app/quintra/options.h"
+#include "platform/audio/devices.h"
 #include "platform/audio/mixer_audio.h"
-#include "platform/audio/silent_audio.h"
-#include "platform/audio/vibrator.h"
 #include "platform/core/asset_root.h"
 #include "platform/core/log.h"
 #include "platform/engine/data_folder.h"
@@ -21,12 +20,16 @@
 #include "platform/gfx/offscreen_screen.h"
 #include "platform/gfx/window.h"
 #include "platform/services/services.h"
+#include "platform/ui/event_system.h"
+#include "platform/view3d/table_view.h"
 #include "shell/backend_login.h"
 #include "shell/shell_install.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 fs::path ExecutableDir() {
   char* base = SDL_GetBasePath();
@@ -44,12 +47,15 @@ std::unique_ptr<gfx::Screen> OpenScreen(const app::Options& options, const fs::p
   return gfx::Window::Open(window, assets, error);
 }
 
-std::unique_ptr<audio::AudioPlayer> OpenAudio(const app::Options& options, const fs::path& assets) {
-  if (options.headless) return std::make_unique<audio::SilentAudio>();
+// Headless runs stay silent (and record); a window plays sound when there is a device.
+void OpenSound(const app::Options& options, const fs::path& assets, audio::Devices& devices) {
+  if (options.headless) return;
   std::string error;
-  if (auto mixer = audio::MixerAudio::Open(assets, &error)) return mixer;
-  core::log::Warning("audio", "no sound: " + error);
-  return std::make_unique<audio::SilentAudio>();
+  if (auto mixer = audio::MixerAudio::Open(assets, &error)) {
+    devices.sound = std::move(mixer);
+  } else {
+    core::log::Warning("audio", "no sound: " + error);
+  }
 }
 
 }  // namespace
@@ -67,7 +73,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path data_dir =
-      engine::ResolveDataFolder(options.data_dir.empty() ? std::nullopt : std::optional<fs::path>(options.data_dir));
+      engine::ResolveDataFolder(options.data_dir.empty() ? std::nullopt : std::optional(options.data_dir));
   if (const std::string problem = engine::EnsureFolder(data_dir); !problem.empty()) {
     std::fprintf(stderr, "quintra: cannot use the data folder %s: %s\n", data_dir.string().c_str(), problem.c_str());
     return 1;
@@ -79,32 +85,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quintra: %s%s\n", error.c_str(), options.headless ? "" : " (try --headless)");
     return 1;
   }
-  std::unique_ptr<audio::AudioPlayer> sound = OpenAudio(options, assets);
-  audio::RecordingVibrator vibrator;
+
+  engine::Engine game({.assets_dir = assets, .fixed_step = options.headless, .step_seconds = kFrameSeconds});
+  ui::Install(game);
+  view3d::Install(game);
+  OpenSound(options, assets, game.Service<audio::Devices>());
+  game.SetCanvas(&screen->GetCanvas());
+
   engine::SettingsStore store = engine::SettingsStore::OpenFile(engine::SettingsFile(data_dir));
   services::DesktopServices desktop(data_dir, options.language);
   DesktopBackendLogin backend(options.backend);
-
-  engine::EngineOptions engine_options;
-  engine_options.assets_dir = assets;
-  engine_options.fixed_step = options.headless;
-  engine::Engine engine(engine_options);
-  engine.SetCanvas(&screen->GetCanvas());
   ShellContext context;
   context.services = desktop.bundle();
-  context.audio = sound.get();
-  context.vibrator = &vibrator;
   context.store = &store;
   context.backend = &backend;
-  shell::Install(engine, std::move(context));
-  engine.scenes().Load("Main");
+  shell::Install(game, std::move(context));
 
-  engine::WindowInput input(engine);
-  const Uint64 frame_ms = 1000 / 60;
-  for (int frame = 0; !engine.quit_requested(); ++frame) {
+  engine::WindowInput input(game);
+  app::Boot boot(game);
+
+  const auto frame_ms = static_cast<Uint64>(kFrameSeconds * 1000);
+  for (int frame = 0; !game.quit_requested(); ++frame) {
     const Uint64 started = SDL_GetTicks64();
     screen->PollEvents(input);
-    engine.Frame();
+    game.Frame();
+    boot.AfterFrame();
     const bool last = options.frames > 0 && frame + 1 >= options.frames;
     if (last && !options.screenshot.empty() && !screen->SavePng(options.screenshot)) return 1;
     screen->Present();
@@ -115,7 +120,7 @@ int main(int argc, char** argv) {
     }
   }
   // The hub stores the play time when the run ends, however it ends.
-  if (!engine.quit_requested()) engine.Quit();
-  engine.Shutdown();
+  if (!game.quit_requested()) game.Quit();
+  game.Shutdown();
   return 0;
 }

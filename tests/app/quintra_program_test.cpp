@@ -37,8 +37,17 @@ TEST_F(QuintraProgram, HeadlessScreenshotWritesWhatWasDrawn) {
   ASSERT_TRUE(image) << IMG_GetError();
   EXPECT_EQ(image->w, 540);
   EXPECT_EQ(image->h, 960);
-  // Not a blank frame: the corner (table rim) and the middle (felt) differ.
+  // Not a blank frame: the corner (table rim) and the middle (felt) differ, and the
+  // white title stands in the top band.
   EXPECT_NE(gfx::SurfacePixel(image.get(), 2, 2), gfx::SurfacePixel(image.get(), 270, 700));
+  int white = 0;
+  for (int y = 100; y < 240; ++y) {
+    for (int x = 0; x < 540; ++x) {
+      const gfx::Color c = gfx::SurfacePixel(image.get(), x, y);
+      white += c.r > 230 && c.g > 230 && c.b > 230;
+    }
+  }
+  EXPECT_GT(white, 2000);
   EXPECT_TRUE(fs::is_directory(dir / "data"));
 }
 

@@ -166,7 +166,7 @@ TEST_F(CanvasTest, CyrillicLettersRenderAsTheirOwnGlyphs) {
   style.font_size = 40;
   style.color = kWhite;
   const Rect box{0, 0, 100, 100};
-  const auto mask = [this, &box] {
+  const auto mask = [this] {
     std::vector<bool> bits;
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 100; ++x) bits.push_back(At(x, y).r > 128);

@@ -14,7 +14,7 @@ class HubTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(app.WaitForMainMenu());
-    app.audio.Forget();
+    app.audio().Forget();
   }
   World& world() { return *World::getInstance(); }
   ShellApp app;
@@ -41,9 +41,9 @@ TEST_F(HubTest, SoundsPlayAtTheirVolumeOnlyWhenSwitchedOn) {
   for (const SoundCase& c : cases) {
     Prefs::sound = c.prefs_sound;
     world().soundEnabled = c.enabled;
-    app.audio.Forget();
+    app.audio().Forget();
     world().playSound(static_cast<Sounds>(c.sound));
-    EXPECT_EQ(app.audio.Played(), c.played) << c.name;
+    EXPECT_EQ(app.audio().Played(), c.played) << c.name;
   }
   world().soundEnabled = true;
   Prefs::sound = 1;
@@ -52,19 +52,19 @@ TEST_F(HubTest, SoundsPlayAtTheirVolumeOnlyWhenSwitchedOn) {
 TEST_F(HubTest, StopSoundOnlyWithSoundsOn) {
   Prefs::sound = 0;
   world().stopSound();
-  EXPECT_EQ(app.audio.StopAllCalls(), 0);
+  EXPECT_EQ(app.audio().StopAllCalls(), 0);
   Prefs::sound = 1;
   world().stopSound();
-  EXPECT_EQ(app.audio.StopAllCalls(), 1);
+  EXPECT_EQ(app.audio().StopAllCalls(), 1);
 }
 
 TEST_F(HubTest, DiceSoundsPlayOncePerDie) {
   Prefs::sound = 1;
   for (int n : {0, 1, 5}) {
-    app.audio.Forget();
+    app.audio().Forget();
     world().PlayDiceSounds(n);
-    ASSERT_EQ(static_cast<int>(app.audio.Played().size()), n);
-    for (const auto& clip : app.audio.Played()) {
+    ASSERT_EQ(static_cast<int>(app.audio().Played().size()), n);
+    for (const auto& clip : app.audio().Played()) {
       EXPECT_TRUE(clip.clip == "sounds/Dice1" || clip.clip == "sounds/Dice2" || clip.clip == "sounds/Dice3") << clip.clip;
       EXPECT_FLOAT_EQ(clip.volume, 0.3f);
     }
@@ -74,10 +74,10 @@ TEST_F(HubTest, DiceSoundsPlayOncePerDie) {
 TEST_F(HubTest, VibrationFollowsItsSetting) {
   Prefs::vibrationen = 0;
   world().Vibrate();
-  EXPECT_EQ(app.vibrator.Count(), 0);
+  EXPECT_EQ(app.vibrator().Count(), 0);
   Prefs::vibrationen = 1;
   world().Vibrate();
-  EXPECT_EQ(app.vibrator.Count(), 1);
+  EXPECT_EQ(app.vibrator().Count(), 1);
   Prefs::vibrationen = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "shell_app.h"
 
+#include "platform/audio/devices.h"
 #include "platform/engine/engine.h"
 #include "shell/popup_alert_data.h"
 #include "shell/prefs.h"
@@ -26,8 +27,6 @@ ShellApp::ShellApp(AppOptions options, std::shared_ptr<TempFolder> folder)
   driver_options.setup = [this, prepare = options.prepare, first = options.first_scene](engine::Engine& e) {
     ShellContext context;
     context.services = services.bundle();
-    context.audio = &audio;
-    context.vibrator = &vibrator;
     context.store = &store;
     context.backend = &backend;
     if (prepare) prepare(context, store);
@@ -38,6 +37,14 @@ ShellApp::ShellApp(AppOptions options, std::shared_ptr<TempFolder> folder)
 }
 
 ShellApp::~ShellApp() { driver_.reset(); }
+
+audio::SilentAudio& ShellApp::audio() {
+  return static_cast<audio::SilentAudio&>(*driver_->engine().Service<audio::Devices>().sound);
+}
+
+audio::RecordingVibrator& ShellApp::vibrator() {
+  return static_cast<audio::RecordingVibrator&>(*driver_->engine().Service<audio::Devices>().vibrator);
+}
 
 bool ShellApp::WaitForMainMenu(int max_frames) {
   return driver_->RunUntil(

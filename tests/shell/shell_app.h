@@ -69,9 +69,10 @@ class ShellApp {
   std::shared_ptr<TempFolder> data;
   engine::SettingsStore store;
   services::RecordingServices services;
-  audio::SilentAudio audio;
-  audio::RecordingVibrator vibrator;
   ManualBackendLogin backend;
+  // The engine's silent sound and recording vibrator.
+  audio::SilentAudio& audio();
+  audio::RecordingVibrator& vibrator();
 
  private:
   std::unique_ptr<testkit::Driver> driver_;
