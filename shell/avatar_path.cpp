@@ -12,13 +12,16 @@ bool IsAvatarNumber(std::string_view digits) {
 }  // namespace
 
 std::string AvatarResourcePath(std::string_view avatar_text, int number) {
-  std::string digits;
+  constexpr std::string_view kNumbers = "0102030405060708";
+  std::string_view digits;
   if (!avatar_text.empty()) {
     if (avatar_text.size() >= 6) digits = avatar_text.substr(avatar_text.size() - 6, 2);
   } else if (number >= 1 && number <= kAvatarCount) {
-    digits = "0" + std::to_string(number);
+    digits = kNumbers.substr(static_cast<size_t>(number - 1) * 2, 2);
   }
-  return std::string(kAvatarPrefix) + (IsAvatarNumber(digits) ? digits : std::string("ai"));
+  std::string path(kAvatarPrefix);
+  path += IsAvatarNumber(digits) ? digits : std::string_view("ai");
+  return path;
 }
 
 }  // namespace shell
