@@ -1,4 +1,5 @@
 // The game: a desktop window, or with --headless an offscreen surface on a fixed step.
+// The engine runs the boot scene "Main", whose hub starts everything else.
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,11 +15,15 @@
 #include "platform/core/log.h"
 #include "platform/engine/data_folder.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/settings_store.h"
 #include "platform/engine/window_input.h"
 #include "platform/gfx/offscreen_screen.h"
 #include "platform/gfx/window.h"
+#include "platform/services/services.h"
 #include "platform/ui/event_system.h"
 #include "platform/view3d/table_view.h"
+#include "shell/backend_login.h"
+#include "shell/shell_install.h"
 
 namespace {
 
@@ -86,6 +91,16 @@ int main(int argc, char** argv) {
   view3d::Install(game);
   OpenSound(options, assets, game.Service<audio::Devices>());
   game.SetCanvas(&screen->GetCanvas());
+
+  engine::SettingsStore store = engine::SettingsStore::OpenFile(engine::SettingsFile(data_dir));
+  services::DesktopServices desktop(data_dir, options.language);
+  DesktopBackendLogin backend(options.backend);
+  ShellContext context;
+  context.services = desktop.bundle();
+  context.store = &store;
+  context.backend = &backend;
+  shell::Install(game, std::move(context));
+
   engine::WindowInput input(game);
   app::Boot boot(game);
 
@@ -104,5 +119,8 @@ int main(int argc, char** argv) {
       if (spent < frame_ms) SDL_Delay(static_cast<Uint32>(frame_ms - spent));
     }
   }
+  // The hub stores the play time when the run ends, however it ends.
+  if (!game.quit_requested()) game.Quit();
+  game.Shutdown();
   return 0;
 }

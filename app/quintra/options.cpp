@@ -47,6 +47,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   cli.add_option("--frames", options.frames, "Run this many frames, then exit")
       ->type_name("N")
       ->check(CLI::Range(1, 1000000));
+  cli.add_option("--lang", options.language, "Language of the texts, e.g. de or pt_BR (default: the desktop's)")
+      ->type_name("CODE");
+  cli.add_option("--backend", options.backend, "Numeric address of the game backend (default: none, play offline)")
+      ->type_name("HOST:PORT");
   try {
     cli.parse(argc, argv);
     if (!size_text.empty()) {

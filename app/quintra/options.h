@@ -2,6 +2,7 @@
 // The command line of the game.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/gfx/canvas.h"
 
@@ -14,6 +15,8 @@ struct Options {
   gfx::Size size{540, 960};
   std::filesystem::path screenshot;  // empty: none
   int frames = 0;                    // 0: run until the window is closed
+  std::string language;              // empty: the desktop's language
+  std::string backend;               // "host:port" of the backend; empty: none (offline)
 };
 
 struct ParsedOptions {

@@ -32,13 +32,13 @@ class QuintraProgram : public ::testing::Test {
 
 TEST_F(QuintraProgram, HeadlessScreenshotWritesWhatWasDrawn) {
   const fs::path shot = dir / "out.png";
-  ASSERT_EQ(Run("--headless --screenshot " + shot.string() + " --frames 3 --data-dir " + (dir / "data").string()), 0);
+  ASSERT_EQ(Run("--headless --screenshot " + shot.string() + " --frames 60 --data-dir " + (dir / "data").string()), 0);
   gfx::SurfacePtr image(IMG_Load(shot.string().c_str()));
   ASSERT_TRUE(image) << IMG_GetError();
   EXPECT_EQ(image->w, 540);
   EXPECT_EQ(image->h, 960);
   // Not a blank frame: the corner (table rim) and the middle (felt) differ, and the
-  // white title stands in the top band.
+  // white title of the main menu (faded in by frame 60) stands in the top band.
   EXPECT_NE(gfx::SurfacePixel(image.get(), 2, 2), gfx::SurfacePixel(image.get(), 270, 700));
   int white = 0;
   for (int y = 100; y < 240; ++y) {

@@ -27,4 +27,18 @@ struct LogCapture {
     for (const Line& l : lines) n += l.level == level ? 1 : 0;
     return n;
   }
+  // Warnings and errors.
+  size_t Problems() const { return Count(core::log::Level::Warning) + Count(core::log::Level::Error); }
+  std::string FirstProblem() const {
+    for (const Line& l : lines) {
+      if (l.level != core::log::Level::Info) return l.text;
+    }
+    return "";
+  }
+  bool Contains(std::string_view part) const {
+    for (const Line& l : lines) {
+      if (l.text.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
 };

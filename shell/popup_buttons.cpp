@@ -1,0 +1,33 @@
+#include "shell/popup_buttons.h"
+
+#include "shell/node_helpers.h"
+#include "shell/popup_alert_data.h"
+#include "shell/world.h"
+
+namespace shell {
+
+void ShowAnswerButtons(const engine::NodeRef& ok, const engine::NodeRef& cancel, const engine::NodeRef& row) {
+  const int buttons = PopupAlertData::buttons;
+  SetNodeActive(ok, buttons != PopupAlertData::NO_BUTTONS);
+  SetNodeActive(cancel, buttons != PopupAlertData::NO_BUTTONS && buttons != PopupAlertData::OK_BUTTON);
+  const bool yes_no = buttons == PopupAlertData::YES_NO_BUTTON;
+  SetNodeText(ok, UiText(yes_no ? "Popup_Yes" : "Popup_OK"));
+  SetNodeText(cancel, UiText(yes_no ? "Popup_No" : "Popup_Cancel"));
+  if (engine::Node* r = row.Get()) CenterRow(*r, 40);
+}
+
+void BeginBlur() {
+  World* world = World::getInstance();
+  if (PopupAlertData::blur && world) world->hintspaused = true;
+}
+
+void EndBlur() {
+  World* world = World::getInstance();
+  if (PopupAlertData::blur && world) world->hintspaused = false;
+}
+
+void TouchBlockFromAnimation(int on) {
+  if (World* world = World::getInstance()) world->SetTouchBlock(on == 1);
+}
+
+}  // namespace shell

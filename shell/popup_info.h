@@ -1,0 +1,14 @@
+#pragma once
+// The info popup (scene "UI_PopupInfo"): a panel that shows the info mailbox's text.
+#include "platform/engine/behaviour.h"
+#include "platform/engine/node.h"
+
+class PopupInfo : public engine::Behaviour {
+ public:
+  void Configure(engine::Params& params) override;
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::NodeRef text_;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// What the program hands the shell before the boot scene loads: the outside services,
+// the settings store, the backend login, and the hooks through which the shell calls
+// parts of the game that other layers build. Kept as a service of the engine, so every
+// screen of that engine reaches the same one. Sound and vibration are the engine's
+// audio::Devices.
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "platform/services/services.h"
+
+namespace engine {
+class SettingsStore;
+}
+
+class BackendLogin;
+
+// Each hook has a default that keeps the shell usable without the part behind it.
+struct ShellHooks {
+  // Recorded dice throws (the play screen's cache).
+  std::function<void()> loadRecordedThrows = [] {};
+  std::function<bool()> throwsLoaded = [] { return true; };
+  // Every match start; the default opens the play screen if there is one.
+  std::function<void(bool multiplayer, bool cont, bool ingame)> loadGame;
+  // The play screen: the leave request of a local match, the game-over popup's OK, the
+  // confirmed leaving of an online match, the match controller's way back from the
+  // result screen.
+  std::function<void()> requestLeaveMatch = [] {};
+  std::function<void()> confirmGameOver = [] {};
+  std::function<void()> leaveOnlineMatch = [] {};
+  std::function<void()> returnFromResult = [] {};
+  // The winner shown by the game-over variant of the alert: avatar path (empty when
+  // there is no winner) and whether the glow shows.
+  std::function<std::pair<std::string, bool>()> winner = [] { return std::pair<std::string, bool>{}; };
+  // The online lobby; the default has none and returns to the main menu.
+  std::function<void()> loadMatchMakingScreen;
+  std::function<void()> displayNameChanged = [] {};
+  // Adverts: the start advert (true when one was shown) and the banner.
+  std::function<bool()> showStartAd = [] { return false; };
+  std::function<void()> showBanner = [] {};
+  // Engagement: retention events at start-up, the hints ticker, the feedback mail.
+  std::function<void()> retentionEvents = [] {};
+  std::function<bool()> hintsLoaded = [] { return false; };
+  std::function<std::string()> hintText = [] { return std::string(); };
+  std::function<void()> openFeedbackMail = [] {};
+};
+
+struct ShellContext {
+  services::Services services;
+  engine::SettingsStore* store = nullptr;
+  BackendLogin* backend = nullptr;
+  ShellHooks hooks;
+  // How long the touch blocker may stay up before it is lifted with a log line.
+  double touch_block_limit = 30.0;
+};

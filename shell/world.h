@@ -1,0 +1,137 @@
+#pragma once
+// The hub of the app: one behaviour in the boot scene "Main" that lives for the whole
+// run. It starts the app (texts, settings, the top bar and the main menu), maps the
+// back key onto whatever is on top, opens the popups, plays the sound effects, holds
+// the touch blocker and the navigation flags the screens share, and is the single
+// entry of analytics events. Every other part reaches it through World::getInstance.
+#include <string>
+#include <string_view>
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/event.h"
+#include "platform/engine/node.h"
+#include "platform/services/event_params.h"
+#include "shell/play_time.h"
+#include "shell/screen_codes.h"
+#include "shell/shell_context.h"
+#include "shell/sounds.h"
+#include "shell/touch_blocker.h"
+
+class Hauptmenu;
+
+class World : public engine::Behaviour, public ScreenCodes {
+ public:
+  static World* W;
+  static World* getInstance();
+  // An accepted match invitation: every open menu screen steps back to the main menu.
+  static inline engine::Event<> onInvited;
+
+  // Play-time thresholds in seconds.
+  static constexpr double PLAYED_30 = PlayTime::PLAYED_30;
+  static constexpr double PLAYED_10 = PlayTime::PLAYED_10;
+  static constexpr double PLAYED_60 = PlayTime::PLAYED_60;
+  static constexpr double PLAYED_5 = PlayTime::PLAYED_5;
+  static constexpr double PLAYED_MEDIAN = PlayTime::PLAYED_MEDIAN;
+
+  void Configure(engine::Params& params) override;
+  void Awake() override;
+  void Update() override;
+  void OnPause(bool paused) override;
+  void OnQuit() override;
+  void OnDestroy() override;
+
+  // Start-up and state
+  bool isloading = true;
+  bool afterstart = false;
+  bool init_gameServices = false;
+  bool analytics_up = false;
+  int first_session = 1;
+  bool soundEnabled = true;
+  bool showAlert = false;
+
+  // Navigation
+  int oldscreen = 1;
+  bool hintspaused = false;
+  bool in_mainmenu = false;
+  bool fromResultScreen = false;
+  bool fromStatScreen = false;
+  bool fromMatchmakingScreen = false;
+  bool fromMatchesScreen = false;
+  bool startNewMultiplayerGame = false;
+  bool multiplayer = false;
+  bool continueGame = false;
+  bool backToMainmenuMP = false;
+  bool infoShown = false;
+  std::string userinput;
+  Hauptmenu* hmenu = nullptr;
+
+  // Services
+  void InitGameService();
+  void playSound(Sounds sound);
+  void stopSound();
+  void PlayDiceSounds(int n);
+  void SetTouchBlock(bool on);
+  bool TouchBlockShown() const { return touch_blocker_.shown(); }
+  void Vibrate();
+  // The resource path of an avatar picture ("images/Avatar/avatar_normal_07").
+  std::string GetAvatarTexture(std::string_view avatar_text, int number) const;
+  // The app's version text, "" when the program named no device.
+  std::string AppVersion() const;
+  bool ATTIsDeclined() const { return false; }
+  void ShowATT() {}
+  bool isIphoneX() const { return false; }
+
+  // Analytics: adds "backendid", goes to analytics once it is up, and to attribution
+  // when asked.
+  void AddEvent(std::string_view name, services::EventParams params, bool attribution);
+  void SavePlayed();
+
+  // Popups
+  void makeAlert(int counter, std::string_view headline, std::string_view text, bool iskey, int buttons);
+  void makePushAlert(std::string_view headline, std::string_view text, bool iskey, std::string_view roomname);
+  // password: the field is masked and the typed text is gone once the answer is read.
+  void makeInput(int maxchars, int minchars, std::string_view headline, std::string_view hint,
+                 std::string_view inputtext, bool password = false);
+  void makeInfo(int counter, std::string_view text, bool blur);
+  void closeInfo();
+  void DeletePopups();
+  void HidePopups();
+
+  // Navigation
+  void JumpMenu(int code);
+  void Quit();
+  void backToMainmenu(int answer);
+  void ShowHauptmenu();
+  void HideHauptmenu() { in_mainmenu = false; }
+  void SetBlur(bool on) { hintspaused = on; }
+  static void Invited();
+
+  // Screens: unloads `from` (empty: the caller has removed itself) and adds `to`; a
+  // screen this build does not have brings the main menu back instead.
+  void SwitchScreen(std::string_view from, std::string_view to);
+  void LoadScene(std::string_view name);
+  void UnloadScene(std::string_view name);
+  bool IsSceneLoaded(std::string_view name) const;
+  void LoadMatchMakingScreen();
+
+  // Language: the code of the text files for the system language, and their names.
+  std::string GetCountryCode() const;
+  static std::string GetLanguageName(std::string_view code);
+  static std::string GetSocialLanguageName(std::string_view code);
+
+  // The table picture of the theme (1 to 3).
+  void ApplyTheme();
+
+  ShellContext& context() const { return *context_; }
+
+ private:
+  engine::Routine StartUp();
+  void HandleBackKey();
+  bool SceneExists(std::string_view name) const;
+
+  ShellContext* context_ = nullptr;
+  PlayTime play_time_;
+  TouchBlocker touch_blocker_;
+  engine::NodeRef touchblock_;
+  engine::NodeRef table_;
+};
