@@ -16,13 +16,24 @@ fs::path FindAssetsRoot(const fs::path& explicit_root, const fs::path& executabl
   return {};
 }
 
-std::optional<fs::path> ResourceFile(const fs::path& root, std::string_view resource_path, std::string_view extension) {
-  const fs::path relative(resource_path);
-  if (resource_path.empty() || relative.is_absolute() || relative.has_root_name()) return std::nullopt;
-  for (const fs::path& part : relative) {
-    if (part == "..") return std::nullopt;
+bool IsSafeResourcePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
+    return false;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    if (part.empty() || part == "." || part == "..") return false;
+    for (char c : part) {
+      if (static_cast<unsigned char>(c) < 0x20) return false;
+    }
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   }
-  fs::path file = root / relative;
+  return true;
+}
+
+std::optional<fs::path> ResourceFile(const fs::path& root, std::string_view resource_path, std::string_view extension) {
+  if (!IsSafeResourcePath(resource_path)) return std::nullopt;
+  fs::path file = root / fs::path(resource_path);
   file += extension;
   return file;
 }

@@ -17,8 +17,12 @@ inline constexpr const char* kAssetsEnvVar = "QUINTRA_ASSETS";
 std::filesystem::path FindAssetsRoot(const std::filesystem::path& explicit_root,
                                      const std::filesystem::path& executable_dir);
 
-// root/resource_path + extension, or nothing when the resource path is empty, absolute
-// or steps out of the root with "..".
+// Whether a scene name or resource path may be turned into a file path: relative,
+// '/'-separated, no empty, "." or ".." parts, no backslashes, colons or control bytes.
+bool IsSafeResourcePath(std::string_view path);
+
+// root/resource_path + extension, or nothing when the resource path is not safe (see
+// IsSafeResourcePath).
 std::optional<std::filesystem::path> ResourceFile(const std::filesystem::path& root, std::string_view resource_path,
                                                   std::string_view extension);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/asset_root.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/engine/animator.h"
@@ -15,12 +16,12 @@ Engine* g_current = nullptr;
 
 }  // namespace
 
-float Screen::pixels_per_unit() const {
+float ScreenMetrics::pixels_per_unit() const {
   if (width <= 0 || height <= 0) return 1.0f;
   return std::min(static_cast<float>(width) / kReferenceWidth, static_cast<float>(height) / kReferenceHeight);
 }
 
-glm::vec2 Screen::reference_size() const {
+glm::vec2 ScreenMetrics::reference_size() const {
   const float k = pixels_per_unit();
   return {static_cast<float>(width) / k, static_cast<float>(height) / k};
 }
@@ -311,7 +312,7 @@ Node* Engine::Instantiate(std::string_view template_path, Node* parent) {
     core::log::Error("engine", msg);
     return nullptr;
   };
-  if (!IsSafeResourcePath(template_path)) return fail("template \"" + std::string(template_path) + "\": not a relative resource path");
+  if (!core::IsSafeResourcePath(template_path)) return fail("template \"" + std::string(template_path) + "\": not a relative resource path");
   std::shared_ptr<const SceneData> data;
   if (auto it = templates_.find(template_path); it != templates_.end()) {
     data = it->second;

@@ -246,19 +246,4 @@ std::vector<Node*> BuildNodes(const SceneData& data, Node& parent, Node& tree, c
   return built;
 }
 
-bool IsSafeResourcePath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
-    return false;
-  while (!path.empty()) {
-    const size_t slash = path.find('/');
-    const std::string_view part = path.substr(0, slash);
-    if (part.empty() || part == "." || part == "..") return false;
-    for (char c : part) {
-      if (static_cast<unsigned char>(c) < 0x20) return false;
-    }
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return true;
-}
-
 }  // namespace engine

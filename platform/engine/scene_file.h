@@ -31,8 +31,4 @@ std::shared_ptr<const SceneData> ParseSceneText(std::string_view text, std::stri
 std::vector<Node*> BuildNodes(const SceneData& data, Node& parent, Node& tree, const Registry& registry,
                               std::vector<std::string>& errors);
 
-// Whether a scene name or resource path may be turned into a file path: relative,
-// '/'-separated, no empty, "." or ".." parts, no backslashes.
-bool IsSafeResourcePath(std::string_view path);
-
 }  // namespace engine

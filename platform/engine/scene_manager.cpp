@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/asset_root.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -104,7 +105,7 @@ std::shared_ptr<const SceneData> SceneManager::ReadScene(std::string_view name, 
   auto text = std::find_if(texts_.begin(), texts_.end(), [&](const auto& t) { return t.first == name; });
   if (text != texts_.end()) {
     data = ParseSceneText(text->second, "scene \"" + std::string(name) + "\"", error);
-  } else if (!IsSafeResourcePath(name) || name.find('/') != std::string_view::npos) {
+  } else if (!core::IsSafeResourcePath(name) || name.find('/') != std::string_view::npos) {
     error = "scene name \"" + std::string(name) + "\" is not a plain file name";
     return nullptr;
   } else {

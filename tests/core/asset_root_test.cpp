@@ -19,6 +19,13 @@ TEST(ResourceFile, NamesAFileInsideTheRootOnly) {
   }
 }
 
+TEST(IsSafeResourcePath, AcceptsPlainRelativePathsOnly) {
+  for (const char* good : {"images/dice_1", "UI_Game", "a/b/c.d", "dots..png"}) EXPECT_TRUE(IsSafeResourcePath(good)) << good;
+  for (const char* bad : {"", "/abs", "a//b", "./a", "a/./b", "..", "a/../b", "a\\b", "c:x", "a\tb"}) {
+    EXPECT_FALSE(IsSafeResourcePath(bad)) << bad;
+  }
+}
+
 class FindAssetsRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
