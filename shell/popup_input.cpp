@@ -2,7 +2,7 @@
 
 #include "platform/engine/params.h"
 #include "platform/ui/input_field.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 #include "shell/debug.h"
 #include "shell/popup_alert_data.h"
 #include "shell/popup_buttons.h"
@@ -70,7 +70,7 @@ void PopupInput::OK() {
     world->userinput = typed;
     world->UnloadScene("UI_PopupInput");
   }
-  Deliver(static_cast<int>(ui::utf8::Length(typed)));
+  Deliver(static_cast<int>(core::utf8::Length(typed)));
 }
 
 void PopupInput::Cancel() {

@@ -1,5 +1,7 @@
 #include "platform/gfx/text_layout.h"
 
+#include "platform/core/utf8.h"
+
 namespace gfx {
 namespace {
 
@@ -21,7 +23,7 @@ void BreakWord(std::string_view word, float max_width, const MeasureLine& measur
   size_t start = 0;
   size_t end = 0;
   while (end < word.size()) {
-    const size_t next = end + Utf8SequenceLength(word.substr(end));
+    const size_t next = end + core::utf8::SequenceLength(word.substr(end));
     if (end > start && measure(word.substr(start, next - start)) > max_width) {
       lines.emplace_back(word.substr(start, end - start));
       start = end;
@@ -55,24 +57,6 @@ void WrapParagraph(std::string_view paragraph, float max_width, const MeasureLin
 }
 
 }  // namespace
-
-size_t Utf8SequenceLength(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  size_t length = 1;
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = 3;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  }
-  if (lead >= 0xF5 || length > text.size()) return 1;
-  for (size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
-}
 
 std::vector<std::string> WrapText(std::string_view text, float max_width, const MeasureLine& measure) {
   std::vector<std::string> lines;

@@ -10,10 +10,6 @@ namespace gfx {
 // Width in pixels of one line of text.
 using MeasureLine = std::function<float(std::string_view)>;
 
-// Length in bytes of the UTF-8 sequence that starts text[0]; a malformed or cut-off
-// sequence counts as one byte, so stepping never runs past the end or stalls.
-size_t Utf8SequenceLength(std::string_view text);
-
 // Lines of text: "\n" always breaks; with a positive max_width, lines also break
 // between words, and a word wider than the whole width between code points. Runs of
 // spaces at a break are dropped.

@@ -1,15 +1,8 @@
 #include "platform/testing/recording_canvas.h"
 
+#include "platform/core/utf8.h"
+
 namespace testkit {
-namespace {
-
-size_t CodePoints(std::string_view s) {
-  size_t n = 0;
-  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
-}  // namespace
 
 std::vector<DrawCall> RecordingCanvas::LastFrame() const {
   size_t start = 0;
@@ -41,7 +34,7 @@ void RecordingCanvas::DrawText(std::string_view utf8, const gfx::Rect& box, cons
 }
 
 float RecordingCanvas::MeasureText(std::string_view utf8, int font_size, bool bold) const {
-  return static_cast<float>(CodePoints(utf8)) * static_cast<float>(font_size) * (bold ? 0.55f : 0.5f);
+  return static_cast<float>(core::utf8::Length(utf8)) * static_cast<float>(font_size) * (bold ? 0.55f : 0.5f);
 }
 
 void RecordingCanvas::DrawTriangles(const gfx::Vertex*, int count, std::string_view resource_path) {

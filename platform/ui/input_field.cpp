@@ -2,19 +2,19 @@
 
 #include <cmath>
 
+#include "platform/core/utf8.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/params.h"
-#include "platform/ui/utf8.h"
 
 namespace ui {
 
 void InputField::SetCharacterLimit(int limit) {
   limit_ = limit < 0 ? 0 : limit;
-  if (limit_ > 0 && utf8::Length(text_) > static_cast<size_t>(limit_)) text_ = std::string(utf8::Prefix(text_, limit_));
+  if (limit_ > 0 && core::utf8::Length(text_) > static_cast<size_t>(limit_)) text_ = std::string(core::utf8::Prefix(text_, limit_));
 }
 
 void InputField::SetText(std::string text) {
-  if (limit_ > 0) text = std::string(utf8::Prefix(text, static_cast<size_t>(limit_)));
+  if (limit_ > 0) text = std::string(core::utf8::Prefix(text, static_cast<size_t>(limit_)));
   Change(std::move(text));
 }
 
@@ -28,7 +28,7 @@ void InputField::Change(std::string text) {
 std::string InputField::ShownText() const {
   if (text_.empty()) return placeholder_;
   if (!password_) return text_;
-  return std::string(utf8::Length(text_), '*');
+  return std::string(core::utf8::Length(text_), '*');
 }
 
 void InputField::Configure(engine::Params& params) {
@@ -58,12 +58,12 @@ void InputField::OnDeselect() {
 void InputField::OnTyped(const engine::Typed& typed) {
   if (!focused_ || !Interactable()) return;
   if (typed.key == engine::Key::Backspace) {
-    Change(std::string(utf8::DropLast(text_)));
+    Change(std::string(core::utf8::DropLast(text_)));
   } else if (typed.key == engine::Key::Enter) {
     OnDeselect();
   } else if (!typed.text.empty()) {
     std::string next = text_ + typed.text;
-    if (limit_ > 0) next = std::string(utf8::Prefix(next, static_cast<size_t>(limit_)));
+    if (limit_ > 0) next = std::string(core::utf8::Prefix(next, static_cast<size_t>(limit_)));
     Change(std::move(next));
   }
 }

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/utf8.h"
+
 namespace gfx {
 namespace {
 
 // Ten pixels per code point, whatever its byte length.
 float TenPerCodePoint(std::string_view text) {
   float width = 0;
-  for (size_t i = 0; i < text.size(); i += Utf8SequenceLength(text.substr(i))) width += 10;
+  for (size_t i = 0; i < text.size(); i += core::utf8::SequenceLength(text.substr(i))) width += 10;
   return width;
 }
 
@@ -42,19 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"EmptyTextIsOneEmptyLine", "", 100, {""}},
                       WrapCase{"NarrowerThanOneLetterStillProgresses", "abc", 5, {"a", "b", "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Utf8SequenceLength, CountsWellFormedAndStepsOverMalformedBytes) {
-  EXPECT_EQ(Utf8SequenceLength("a"), 1u);
-  EXPECT_EQ(Utf8SequenceLength("Ж"), 2u);
-  EXPECT_EQ(Utf8SequenceLength("€"), 3u);
-  EXPECT_EQ(Utf8SequenceLength("🎲"), 4u);
-  EXPECT_EQ(Utf8SequenceLength(""), 0u);
-  EXPECT_EQ(Utf8SequenceLength("\x80z"), 1u);          // stray continuation byte
-  EXPECT_EQ(Utf8SequenceLength("\xD0"), 1u);           // cut off
-  EXPECT_EQ(Utf8SequenceLength("\xE2\x82z"), 1u);      // broken continuation
-  EXPECT_EQ(Utf8SequenceLength("\xC0\x80"), 1u);       // overlong lead
-  EXPECT_EQ(Utf8SequenceLength("\xF8\x80\x80\x80"), 1u);
-}
 
 }  // namespace
 }  // namespace gfx
