@@ -41,7 +41,7 @@ class Tweens;
 
 // The window in pixels and the scale from the 1080 x 1920 reference space: the
 // reference space is fitted inside the window and widened or heightened to fill it.
-struct Screen {
+struct ScreenMetrics {
   static constexpr float kReferenceWidth = 1080.0f;
   static constexpr float kReferenceHeight = 1920.0f;
   int width = 1080;
@@ -84,8 +84,8 @@ class Engine {
   const Registry& registry() const { return registry_; }
   Tweens& tweens() { return *tweens_; }
   RoutineScheduler& routines() { return routines_; }
-  Screen& screen() { return screen_; }
-  const Screen& screen() const { return screen_; }
+  ScreenMetrics& screen() { return screen_; }
+  const ScreenMetrics& screen() const { return screen_; }
 
   // Where frames are drawn and text is measured; the screen takes its pixel size.
   void SetCanvas(gfx::Canvas* canvas);
@@ -183,7 +183,7 @@ class Engine {
   RoutineScheduler routines_;
   std::unique_ptr<Tweens> tweens_;
   std::unique_ptr<SceneManager> scenes_;
-  Screen screen_;
+  ScreenMetrics screen_;
   gfx::Canvas* canvas_ = nullptr;
   std::vector<Hook> hooks_;
   std::map<uint64_t, Node*> nodes_;

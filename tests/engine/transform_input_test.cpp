@@ -42,8 +42,8 @@ TEST(Layout, AnchorsOffsetsAndScreenScale) {
   EXPECT_FLOAT_EQ(child.ReferenceRect().x, 530);
 }
 
-TEST(Screen, WiderWindowsWidenTheReferenceSpace) {
-  engine::Screen s{1080, 1080};
+TEST(ScreenMetrics, WiderWindowsWidenTheReferenceSpace) {
+  engine::ScreenMetrics s{1080, 1080};
   EXPECT_FLOAT_EQ(s.pixels_per_unit(), 0.5625f);
   EXPECT_FLOAT_EQ(s.reference_size().x, 1920);
   EXPECT_FLOAT_EQ(s.reference_size().y, 1920);
