@@ -69,7 +69,8 @@ class FloatCore : public TweenCore {
 
 class MoveCore : public TweenCore {
  public:
-  bool world = true;
+  MoveCore(glm::vec3 target, bool in_world) : world(in_world), to(target) {}
+  bool world;
   glm::vec3 from{0.0f}, to{0.0f};
   float height = 0;
   int jumps = 0;
@@ -89,7 +90,8 @@ class MoveCore : public TweenCore {
 
 class RotateCore : public TweenCore {
  public:
-  bool world = true;
+  RotateCore(glm::quat target, bool in_world) : world(in_world), to(target) {}
+  bool world;
   glm::quat from{1, 0, 0, 0}, to{1, 0, 0, 0};
   Node& node() { return *target.Get(); }
   void Begin() override { from = world ? node().WorldRotation() : node().transform().rotation; }
@@ -302,37 +304,26 @@ Tween Tweens::Float(std::function<float()> get, std::function<void(float)> set, 
 }
 
 Tween Tweens::MoveTo(Node& node, glm::vec3 target, float duration) {
-  auto c = std::make_shared<MoveCore>();
-  c->to = target;
-  return Add(c, duration, &node);
+  return Add(std::make_shared<MoveCore>(target, true), duration, &node);
 }
 
 Tween Tweens::LocalMoveTo(Node& node, glm::vec3 target, float duration) {
-  auto c = std::make_shared<MoveCore>();
-  c->world = false;
-  c->to = target;
-  return Add(c, duration, &node);
+  return Add(std::make_shared<MoveCore>(target, false), duration, &node);
 }
 
 Tween Tweens::Jump(Node& node, glm::vec3 target, float height, int jumps, float duration) {
-  auto c = std::make_shared<MoveCore>();
-  c->to = target;
+  auto c = std::make_shared<MoveCore>(target, true);
   c->height = height;
   c->jumps = std::max(1, jumps);
   return Add(c, duration, &node);
 }
 
 Tween Tweens::RotateTo(Node& node, glm::vec3 euler_degrees, float duration) {
-  auto c = std::make_shared<RotateCore>();
-  c->to = QuatFromEuler(euler_degrees);
-  return Add(c, duration, &node);
+  return Add(std::make_shared<RotateCore>(QuatFromEuler(euler_degrees), true), duration, &node);
 }
 
 Tween Tweens::LocalRotateTo(Node& node, glm::vec3 euler_degrees, float duration) {
-  auto c = std::make_shared<RotateCore>();
-  c->world = false;
-  c->to = QuatFromEuler(euler_degrees);
-  return Add(c, duration, &node);
+  return Add(std::make_shared<RotateCore>(QuatFromEuler(euler_degrees), false), duration, &node);
 }
 
 Tween Tweens::ScaleTo(Node& node, glm::vec3 target, float duration) {
