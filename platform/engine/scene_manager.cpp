@@ -74,6 +74,12 @@ std::shared_ptr<SceneOperation> SceneManager::Unload(std::string_view name) {
   return Queue(SceneOperation::Kind::Unload, std::string(name), LoadMode::Additive, false);
 }
 
+std::shared_ptr<SceneOperation> SceneManager::Unload(const Scene& scene) {
+  auto op = Queue(SceneOperation::Kind::Unload, scene.name(), LoadMode::Additive, false);
+  op->load_serial_ = scene.load_serial();
+  return op;
+}
+
 bool SceneManager::IsLoaded(std::string_view name) const { return Find(name) != nullptr; }
 
 Scene* SceneManager::Find(std::string_view name) const {
@@ -141,7 +147,8 @@ bool SceneManager::Carry(SceneOperation& op) {
   }
   if (op.kind_ == SceneOperation::Kind::Unload) {
     for (size_t i = 0; i < loaded_.size(); ++i) {
-      if (loaded_[i]->name() == op.scene_) {
+      const Scene& s = *loaded_[i];
+      if (s.name() == op.scene_ && (!op.load_serial_ || *op.load_serial_ == s.load_serial())) {
         UnloadScene(i);
         op.progress_ = 1;
         op.done_ = true;

@@ -4,6 +4,7 @@
 // the persistent one) and then loads; an additive load adds. A held load reads its
 // file, reports progress 0.9 and waits until SetAllowActivation(true); only then are
 // its nodes created and it counts as loaded. Loaded scenes are listed in load order.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@ class SceneOperation {
   bool allow_activation_ = true;
   std::string error_;
   std::shared_ptr<const SceneData> data_;
+  std::optional<uint64_t> load_serial_;  // an unload of one instance, not the first by name
 };
 
 class SceneManager {
@@ -59,6 +61,9 @@ class SceneManager {
   std::shared_ptr<SceneOperation> LoadHeld(std::string_view name);
   // Unloads the first loaded scene of that name.
   std::shared_ptr<SceneOperation> Unload(std::string_view name);
+  // Unloads that very instance, which matters when a scene is loaded more than once;
+  // fails (as for a name) when it is gone by the time the request is carried out.
+  std::shared_ptr<SceneOperation> Unload(const Scene& scene);
 
   bool IsLoaded(std::string_view name) const;
   Scene* Find(std::string_view name) const;

@@ -81,6 +81,32 @@ TEST_F(SceneManagerTest, UnloadRemovesOneSceneAndCallsOnDestroy) {
   EXPECT_EQ(std::find(Journal().begin(), Journal().end(), "Hidden:OnDestroy"), Journal().end());
 }
 
+TEST_F(SceneManagerTest, UnloadOfAnInstanceRemovesThatCopyOnly) {
+  e.scenes().Load("Menu", engine::LoadMode::Additive);
+  e.scenes().Load("Menu", engine::LoadMode::Additive);
+  e.scenes().Load("Menu", engine::LoadMode::Additive);
+  e.Frame();
+  const std::vector<engine::Scene*> copies = e.scenes().Loaded();
+  ASSERT_EQ(copies.size(), 3u);
+  const uint64_t first = copies[0]->load_serial(), last = copies[2]->load_serial();
+  auto middle = e.scenes().Unload(*copies[1]);
+  e.Frame();
+  EXPECT_FALSE(middle->failed());
+  std::vector<engine::Scene*> left = e.scenes().Loaded();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0]->load_serial(), first);
+  EXPECT_EQ(left[1]->load_serial(), last);
+  // A copy already gone takes no other copy with it.
+  auto again = e.scenes().Unload(*left[1]);
+  auto twice = e.scenes().Unload(*left[1]);
+  e.Frame();
+  EXPECT_FALSE(again->failed());
+  EXPECT_TRUE(twice->failed());
+  left = e.scenes().Loaded();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]->load_serial(), first);
+}
+
 TEST_F(SceneManagerTest, ActiveSceneTakesNewNodesAndDrawOrderFollowsSortOrder) {
   e.scenes().Load("Menu");
   e.scenes().Load("Main", engine::LoadMode::Additive);
