@@ -62,20 +62,20 @@ bool PopupAlert::Answer() {
 void PopupAlert::OK() {
   if (!Answer()) return;
   if (!gameover_) {
-    if (World* world = World::getInstance()) world->UnloadScene("UI_PopupAlert");
+    if (World* world = World::getInstance()) world->UnloadSceneHolding("UI_PopupAlert", node());
   }
   PopupAlertData::gookPressed(1);
 }
 
 void PopupAlert::Cancel() {
   if (!Answer()) return;
-  if (World* world = World::getInstance()) world->UnloadScene(gameover_ ? "UI_PopupGameover" : "UI_PopupAlert");
+  if (World* world = World::getInstance()) world->UnloadSceneHolding(gameover_ ? "UI_PopupGameover" : "UI_PopupAlert", node());
   PopupAlertData::gookPressed(0);
 }
 
 void PopupAlert::Ignore() {
   if (!Answer()) return;
-  if (World* world = World::getInstance()) world->UnloadScene("UI_PopupAlert");
+  if (World* world = World::getInstance()) world->UnloadSceneHolding("UI_PopupAlert", node());
   PopupAlertData::goignorePressed();
 }
 

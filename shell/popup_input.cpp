@@ -68,7 +68,7 @@ void PopupInput::OK() {
   World* world = World::getInstance();
   if (world) {
     world->userinput = typed;
-    world->UnloadScene("UI_PopupInput");
+    world->UnloadSceneHolding("UI_PopupInput", node());
   }
   Deliver(static_cast<int>(core::utf8::Length(typed)));
 }
@@ -79,7 +79,7 @@ void PopupInput::Cancel() {
   World* world = World::getInstance();
   if (world) world->userinput.clear();
   Deliver(-1);
-  if (world) world->UnloadScene("UI_PopupInput");
+  if (world) world->UnloadSceneHolding("UI_PopupInput", node());
 }
 
 void PopupInput::SetTouchBlock(int on) { shell::TouchBlockFromAnimation(on); }

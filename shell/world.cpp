@@ -202,6 +202,15 @@ void World::UnloadScene(std::string_view name) {
   if (IsSceneLoaded(name)) engine().scenes().Unload(name);
 }
 
+void World::UnloadSceneHolding(std::string_view name, const engine::Node& node) {
+  const engine::Scene* own = node.scene();
+  if (own != nullptr && own->name() == name && IsSceneLoaded(name)) {
+    engine().scenes().Unload(*own);
+  } else {
+    UnloadScene(name);
+  }
+}
+
 bool World::IsSceneLoaded(std::string_view name) const { return engine().scenes().IsLoaded(name); }
 
 void World::SwitchScreen(std::string_view from, std::string_view to) {

@@ -111,6 +111,9 @@ class World : public engine::Behaviour, public ScreenCodes {
   void SwitchScreen(std::string_view from, std::string_view to);
   void LoadScene(std::string_view name);
   void UnloadScene(std::string_view name);
+  // A popup closing itself: unloads the copy of `name` that holds `node`, so with two
+  // copies open the other stays; the first of that name when `node` is in none.
+  void UnloadSceneHolding(std::string_view name, const engine::Node& node);
   bool IsSceneLoaded(std::string_view name) const;
   void LoadMatchMakingScreen();
 

@@ -3,7 +3,9 @@
 
 #include "answer_log.h"
 #include "log_capture.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/input_field.h"
+#include "shell/popup_alert.h"
 #include "shell/popup_alert_data.h"
 #include "shell/world.h"
 #include "shell_app.h"
@@ -58,6 +60,25 @@ TEST_F(PopupTest, TheButtonSetDecidesWhichButtonsShowAndTheirLabels) {
     world().DeletePopups();
     ASSERT_TRUE(app.WaitForScene("UI_PopupAlert", false));
   }
+}
+
+TEST_F(PopupTest, AnsweringTheTopOfTwoAlertsClosesThatOneAndLeavesTheOther) {
+  auto alerts = [&] {
+    std::vector<engine::Scene*> found;
+    for (engine::Scene* s : app.driver().engine().scenes().Loaded()) {
+      if (s->name() == "UI_PopupAlert") found.push_back(s);
+    }
+    return found;
+  };
+  OpenAlert("", "Exit_Warning", true, PopupAlertData::OK_BUTTON);
+  world().makeAlert(0, "", "Result_Won", true, PopupAlertData::OK_BUTTON);
+  ASSERT_TRUE(app.driver().RunUntil([&] { return alerts().size() == 2; }));
+  const uint64_t below = alerts()[0]->load_serial();
+  engine::Node* top = alerts()[1]->Find("PopupAlert_UI");
+  ASSERT_NE(top, nullptr);
+  top->Get<PopupAlert>()->OK();
+  ASSERT_TRUE(app.driver().RunUntil([&] { return alerts().size() == 1; }));
+  EXPECT_EQ(alerts()[0]->load_serial(), below);
 }
 
 struct TextsCase {
