@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "sim/client/text_lookup.h"
-#include "sim/rule_values.h"
 
 using Sim::CategoryType;
 
