@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "sim/client/text_lookup.h"
-#include "sim/rule_values.h"
 
 using Sim::CategoryType;
 
@@ -62,18 +61,9 @@ Sim::Category Category::CreateSimulationCategory() const {
   return row;
 }
 
-// The score rules are the simulation row's own, applied to this row's scores.
-void Category::SetScore(int32_t seat, int32_t points) {
-  Sim::Category twin = CreateSimulationCategory();
-  twin.SetScore(seat, points);
-  currentScore = twin.CurrentScore;
-}
-
-void Category::InitScore(int32_t seat, int32_t value) {
-  if (Sim::Category::ValidActor(seat)) currentScore[static_cast<size_t>(seat)] = value;
-}
-
-int32_t Category::GetScore(int32_t seat) const { return CreateSimulationCategory().GetScore(seat); }
-int32_t Category::GetScoreRTC(int32_t seat) const { return CreateSimulationCategory().GetScoreRTC(seat); }
-bool Category::Finished(int32_t seat) const { return CreateSimulationCategory().Finished(seat); }
-bool Category::IsNonSelectable() const { return CreateSimulationCategory().IsNonSelectable(); }
+void Category::SetScore(int32_t seat, int32_t points) { Sim::row_score::Set(currentScore, type, seat, points); }
+void Category::InitScore(int32_t seat, int32_t value) { Sim::row_score::Init(currentScore, seat, value); }
+int32_t Category::GetScore(int32_t seat) const { return Sim::row_score::Points(currentScore, seat); }
+int32_t Category::GetScoreRTC(int32_t seat) const { return Sim::row_score::Raw(currentScore, seat); }
+bool Category::Finished(int32_t seat) const { return Sim::row_score::Finished(currentScore, seat); }
+bool Category::IsNonSelectable() const { return Sim::row_score::IsNonSelectable(type); }

@@ -15,6 +15,7 @@
 #include "sim/client/rating.h"
 #include "sim/client/row_picture.h"
 #include "sim/enums.h"
+#include "sim/row_score.h"
 
 class Category {
  public:
@@ -28,7 +29,7 @@ class Category {
   Sim::Section section = Sim::Section::Upper;
   Sim::CategoryType type = Sim::CategoryType::None;
   int32_t possibleScore = 0;
-  std::array<int32_t, 4> currentScore{};  // per seat: 0 open, points, -1 struck
+  Sim::row_score::Scores currentScore{};  // per seat: 0 open, points, -1 struck
   Rating rating;
 
   Category(Sim::Section rowSection, Sim::CategoryType rowType, int32_t rowPossibleScore);
@@ -41,7 +42,8 @@ class Category {
   // The row as the match settings carry it; scores unchanged, rating zero.
   Sim::Category CreateSimulationCategory() const;
 
-  // Score operations; a seat outside 0..3 reads 0 and writes nothing.
+  // The row-score rules the simulation row uses too; a seat outside 0..3 reads 0 and
+  // writes nothing.
   void SetScore(int32_t seat, int32_t points);
   void InitScore(int32_t seat, int32_t value);
   void CancelScore(int32_t seat) { InitScore(seat, CATEGORY_CANCELED); }

@@ -144,9 +144,7 @@ int32_t SetupSystem::GetFreeID(const Frame& frame) {
 void SetupSystem::LoadPreviousPlayerData(Frame& frame, lockstep::PlayerRef player, const RuntimePlayer& block) {
   const lockstep::PlayerRef previous = lockstep::PlayerRef::FromSlot(block.PreviousIndex);
   frame.ForEach<Actor>([&](lockstep::EntityRef, Actor& actor) {
-    if (!actor.Active || actor.Player != previous) return;
-    actor.Player = player;
-    actor.Active = true;
+    if (actor.Active && actor.Player == previous) actor.Player = player;
   });
 }
 
