@@ -11,7 +11,7 @@ Category AI::Evaluate(Frame& frame, int32_t numRoll) {
   return Eva::Evaluate(frame, numRoll, turn.Roll, turn.Player);
 }
 
-Sim::Roll AI::HoldAdvised(Frame& frame) {
+Sim::Roll AI::Start(Frame& frame) {
   const Category best = Evaluate(frame, frame.Global().CurrentTurn.RollCount);
   TurnData& turn = frame.Global().CurrentTurn;
   turn.Roll.UpdateKeep(frame.Settings().settings_diceCount, best.Rating.keep);

@@ -16,7 +16,7 @@ struct AI {
   static Category Evaluate(Frame& frame, int32_t numRoll);
   // Holds the dice the evaluator advises for the turn's roll count (kept dice become
   // negative in the frame, all others positive) and returns a copy of the turn's roll.
-  static Sim::Roll HoldAdvised(Frame& frame);
+  static Sim::Roll Start(Frame& frame);
 };
 
 }  // namespace Sim

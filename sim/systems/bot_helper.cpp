@@ -55,7 +55,7 @@ void BotHelper::UpdateBot(Frame& frame, lockstep::EntityRef seat) {
     Commit(frame, row, points);
     return;
   }
-  const Sim::Roll keep = AI::HoldAdvised(frame);
+  const Sim::Roll keep = AI::Start(frame);
   Roll(frame, keep);
   frame.Get<Actor>(seat)->BotWait = GetBotWait(frame, keep.GetRolledDiceCount(frame.Settings().settings_diceCount));
 }
