@@ -52,7 +52,7 @@ void AccumulateStats(TurnData& record, const TurnData& ended) {
   record.Number += 1;
 }
 
-void UpdateTimer(TurnData& turn, Frame& frame) {
+void Update(TurnData& turn, Frame& frame) {
   const TurnConfig* settings = frame.FindAsset(turn.ConfigRef);
   if (!settings || !settings->UsesTimer || turn.Status != TurnStatus::Active) return;
   turn.Ticks += 1;

@@ -32,6 +32,6 @@ void AccumulateStats(TurnData& record, const TurnData& ended);
 // One counted tick of the turn's timer: while the turn is Active and its settings have the
 // timer on, Ticks go up; from the turn's duration on, every counted tick raises OnTurnEnded
 // (reason Time) with a copy of the turn until the turn is reset.
-void UpdateTimer(TurnData& turn, Frame& frame);
+void Update(TurnData& turn, Frame& frame);
 
 }  // namespace Sim

@@ -6,7 +6,7 @@ namespace Sim {
 
 void TurnTimerSystem::Update(Frame& frame) {
   if (!frame.IsVerified() || !frame.Global().FilledRoom) return;
-  UpdateTimer(frame.Global().CurrentTurn, frame);
+  Update(frame.Global().CurrentTurn, frame);
 }
 
 }  // namespace Sim
