@@ -6,7 +6,7 @@ namespace Sim {
 
 void TurnTimerSystem::Update(Frame& frame) {
   if (!frame.IsVerified() || !frame.Global().FilledRoom) return;
-  Update(frame.Global().CurrentTurn, frame);
+  Sim::Update(frame.Global().CurrentTurn, frame);
 }
 
 }  // namespace Sim
