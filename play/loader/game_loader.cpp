@@ -148,11 +148,16 @@ void GameLoader::Abandon(const std::string& why) {
   Debug::LogError("Spielstart abgebrochen: " + why);
   RoomManager::Runners().StopAll();
   ShowLoadingText(false);
-  if (asyncOperation && !asyncOperation->done()) asyncOperation->SetAllowActivation(true);
-  asyncOperation.reset();
   Running = false;
   Prefs::LoadGegner();
-  W->UnloadScene("UI_Game");
+  if (asyncOperation && !asyncOperation->done()) {
+    // A held load cannot be dropped: it activates, and the unload queued behind it follows.
+    asyncOperation->SetAllowActivation(true);
+    engine().scenes().Unload("UI_Game");
+  } else {
+    W->UnloadScene("UI_Game");
+  }
+  asyncOperation.reset();
   W->SetTouchBlock(false);
   W->LoadScene("UI_Hauptmenu");
   W->ShowHauptmenu();
