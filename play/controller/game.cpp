@@ -16,21 +16,18 @@
 
 namespace {
 
-Game* g_game = nullptr;
-
 constexpr float kDiceRayLength = 20.0f;
 
 }  // namespace
 
 Game* Game::getInstance() {
-  if (g_game) return g_game;
-  if (engine::Engine* e = engine::Engine::Current()) g_game = e->FindComponent<Game>(true);
-  return g_game;
+  engine::Engine* e = engine::Engine::Current();
+  return e ? e->FindSingle<Game>() : nullptr;
 }
 
 void Game::Awake() {
   if (!engine().ClaimSingle(*this)) return;
-  g_game = this;
+  claimed_ = true;
   engine().KeepAcrossScenes(node());
   viewlessCup_ = std::make_unique<ViewlessDiceCup>();
   diceCup = viewlessCup_.get();
@@ -47,10 +44,9 @@ void Game::Start() {
 }
 
 void Game::OnDestroy() {
-  if (g_game != this) return;
+  if (!claimed_) return;
   RoomManager::Runners().events().Unsubscribe(this);
   if (okToken_) PopupAlertData::okPressed.Unsubscribe(*okToken_);
-  g_game = nullptr;
 }
 
 void Game::SetDiceCup(DiceCupInterface* cup) { diceCup = cup ? cup : viewlessCup_.get(); }

@@ -14,23 +14,20 @@
 
 namespace {
 
-GameLoader* g_loader = nullptr;
-
 constexpr float kHeldLoadProgress = 0.9f;
 
 }  // namespace
 
 GameLoader* GameLoader::Instance() {
-  if (g_loader) return g_loader;
-  if (engine::Engine* e = engine::Engine::Current()) g_loader = e->FindComponent<GameLoader>(true);
-  return g_loader;
+  engine::Engine* e = engine::Engine::Current();
+  return e ? e->FindSingle<GameLoader>() : nullptr;
 }
 
 void GameLoader::Configure(engine::Params& params) { loadingText_ = engine::NodeRef(params.NodeAt("loadingText")); }
 
 void GameLoader::Awake() {
   if (!engine().ClaimSingle(*this)) return;
-  g_loader = this;
+  claimed_ = true;
   engine().KeepAcrossScenes(node());
   auto& events = RoomManager::Runners().events();
   events.Subscribe<Sim::EventSetupComplete>(this, [this](const auto& e) { OnSetupComplete(e); });
@@ -38,9 +35,8 @@ void GameLoader::Awake() {
 }
 
 void GameLoader::OnDestroy() {
-  if (g_loader != this) return;
+  if (!claimed_) return;
   RoomManager::Runners().events().Unsubscribe(this);
-  g_loader = nullptr;
 }
 
 void GameLoader::Load(bool multiplayer, bool cont, bool ingame) {
