@@ -31,7 +31,7 @@ void Game::Awake() {
   engine().KeepAcrossScenes(node());
   viewlessCup_ = std::make_unique<ViewlessDiceCup>();
   diceCup = viewlessCup_.get();
-  auto& events = RoomManager::Runners().events();
+  auto& events = engine().Service<SimulationRunners>().events();
   events.Subscribe<Sim::EventPlayCommandReceived>(this, [this](const auto& e) { OnPlayCommandReceived(e); });
   events.Subscribe<Sim::EventCommitCommandReceived>(this, [this](const auto& e) { OnCommitCommandReceived(e); });
   events.Subscribe<Sim::EventOnWorkingDone>(this, [this](const auto&) { OnWorkingDone(); });
@@ -45,19 +45,19 @@ void Game::Start() {
 
 void Game::OnDestroy() {
   if (!claimed_) return;
-  RoomManager::Runners().events().Unsubscribe(this);
+  engine().Service<SimulationRunners>().events().Unsubscribe(this);
   if (okToken_) PopupAlertData::okPressed.Unsubscribe(*okToken_);
 }
 
 void Game::SetDiceCup(DiceCupInterface* cup) { diceCup = cup ? cup : viewlessCup_.get(); }
 
 const Sim::Frame* Game::Verified() const {
-  const SimulationRunners::Runner* runner = RoomManager::Runners().Current();
+  const SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();
   return runner ? runner->VerifiedFrame() : nullptr;
 }
 
 int32_t Game::LocalIndexOf(lockstep::PlayerRef player) const {
-  const SimulationRunners::Runner* runner = RoomManager::Runners().Current();
+  const SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();
   if (!runner) return -1;
   const auto locals = runner->LocalPlayers();
   const auto it = std::find(locals.begin(), locals.end(), player);
@@ -68,7 +68,7 @@ bool Game::IsLocalSlot(lockstep::PlayerRef player) const { return LocalIndexOf(p
 
 void Game::SendCommand(lockstep::PlayerRef player, const lockstep::CommandBase& command) {
   pending = true;
-  SimulationRunners::Runner* runner = RoomManager::Runners().Current();
+  SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();
   const int32_t local = LocalIndexOf(player);
   if (!runner || local < 0 || !runner->SendCommand(local, command)) {
     Debug::LogWarning("Befehl für Spieler " + std::to_string(player.Slot()) + " nicht gesendet");
@@ -77,7 +77,7 @@ void Game::SendCommand(lockstep::PlayerRef player, const lockstep::CommandBase& 
 
 void Game::SendWorkingDone(std::string_view from) {
   const Sim::Frame* frame = Verified();
-  SimulationRunners::Runner* runner = RoomManager::Runners().Current();
+  SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();
   if (!frame || !runner) return;
   Globals::currentRoll = frame->Global().CurrentTurn.RollCount;
   frame->ForEach<Sim::Actor>([&](lockstep::EntityRef entity, const Sim::Actor& actor) {

@@ -29,14 +29,14 @@ void GameLoader::Awake() {
   if (!engine().ClaimSingle(*this)) return;
   claimed_ = true;
   engine().KeepAcrossScenes(node());
-  auto& events = RoomManager::Runners().events();
+  auto& events = engine().Service<SimulationRunners>().events();
   events.Subscribe<Sim::EventSetupComplete>(this, [this](const auto& e) { OnSetupComplete(e); });
   events.Subscribe<Sim::EventOnCreatePlayer>(this, [this](const auto& e) { OnCreatePlayer(e); });
 }
 
 void GameLoader::OnDestroy() {
   if (!claimed_) return;
-  RoomManager::Runners().events().Unsubscribe(this);
+  engine().Service<SimulationRunners>().events().Unsubscribe(this);
 }
 
 void GameLoader::Load(bool multiplayer, bool cont, bool ingame) {
@@ -142,7 +142,7 @@ engine::Routine GameLoader::Loading() {
 
 void GameLoader::Abandon(const std::string& why) {
   Debug::LogError("Spielstart abgebrochen: " + why);
-  RoomManager::Runners().StopAll();
+  engine().Service<SimulationRunners>().StopAll();
   ShowLoadingText(false);
   Running = false;
   Prefs::LoadGegner();
@@ -164,7 +164,7 @@ void GameLoader::OnSetupComplete(const Sim::EventSetupComplete&) {
 }
 
 void GameLoader::OnCreatePlayer(const Sim::EventOnCreatePlayer& event) {
-  SimulationRunners::Runner* runner = RoomManager::Runners().Current();
+  SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();
   const Sim::Frame* frame = runner ? runner->VerifiedFrame() : nullptr;
   const Sim::Actor* actor = frame ? frame->Get<Sim::Actor>(event.entity) : nullptr;
   if (!actor || actor->id < 0 || actor->id >= GameData::kSeats) return;
