@@ -335,7 +335,7 @@ class Runner {
       }
       if (std::isfinite(real_seconds) && real_seconds > 0) waiting_seconds_ += real_seconds;
       if (waiting_seconds_ >= options_.start_timeout_seconds) {
-        Fail("the relay did not start the run within " + std::to_string(options_.start_timeout_seconds) + " s");
+        Fail("the relay did not start the run within " + std::to_string(static_cast<int64_t>(options_.start_timeout_seconds)) + " s");
       }
       return;
     }
@@ -470,7 +470,9 @@ class Runner {
 
   void SendDueCommands() {
     const int32_t verified = verified_->Tick();
-    local_tick_ = std::clamp(local_tick_, verified, verified + std::max(options_.prediction_window, 0));
+    // The relay has closed the verified tick, so the clock is at least one past it: held
+    // at the verified tick after a stall, it would follow it and never send again.
+    local_tick_ = std::clamp(local_tick_, verified + 1, verified + std::max(options_.prediction_window, 1));
     // Ticks the relay has closed already are gone for sending.
     sent_tick_ = std::max(sent_tick_, verified);
     if (!options_.transport->IsOpen()) return;
