@@ -53,6 +53,14 @@ class RelayTest : public ::testing::Test {
       relay_->AddPeer(*peers_.back().relay_end);
     }
   }
+  // That many peers of one slot each, joined and started, without input delay.
+  void StartJoined(int peers, RelayOptions options) {
+    options.peer_count = peers;
+    options.input_delay_ticks = 0;
+    Make(options);
+    for (auto& peer : peers_) peer.Send(JoinMessage{peers, 1, {}});
+    relay_->Update(0);
+  }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) relay_->Update(kTick);
   }
@@ -162,13 +170,8 @@ TEST_F(RelayTest, PlacesInputsInSendingOrderWhateverOrderTheyArriveIn) {
 // link ends and its slot is absent. A repeated sequence number is ignored.
 TEST_F(RelayTest, AGapThatNeverFillsEndsTheSendersLink) {
   RelayOptions options;
-  options.peer_count = 2;
-  options.input_delay_ticks = 0;
   options.max_gap_ticks = 10;
-  Make(options);
-  peers_[0].Send(JoinMessage{2, 1, {}});
-  peers_[1].Send(JoinMessage{2, 1, {}});
-  relay_->Update(0);
+  StartJoined(2, options);
   peers_[1].Send(InputMessage{InputKind::Command, 0, 1, 1, {1}});
   peers_[1].Send(InputMessage{InputKind::Command, 0, 1, 2, {9}});  // again: ignored
   peers_[1].Send(InputMessage{InputKind::Command, 0, 3, 3, {3}});  // 2 never comes
@@ -195,12 +198,8 @@ TEST_F(RelayTest, AGapThatNeverFillsEndsTheSendersLink) {
 // A gap that fills within the bound costs nothing.
 TEST_F(RelayTest, AGapFilledInTimeKeepsTheLink) {
   RelayOptions options;
-  options.peer_count = 1;
-  options.input_delay_ticks = 0;
   options.max_gap_ticks = 10;
-  Make(options);
-  peers_[0].Send(JoinMessage{1, 1, {}});
-  relay_->Update(0);
+  StartJoined(1, options);
   peers_[0].Send(InputMessage{InputKind::Command, 0, 2, 12, {2}});
   Ticks(9);
   peers_[0].Send(InputMessage{InputKind::Command, 0, 1, 11, {1}});
@@ -217,13 +216,8 @@ TEST_F(RelayTest, AGapFilledInTimeKeepsTheLink) {
 // link, and what it had queued is given back.
 TEST_F(RelayTest, APeerQueuingMoreBytesThanAllowedLosesItsLink) {
   RelayOptions options;
-  options.peer_count = 2;
-  options.input_delay_ticks = 0;
   options.max_queued_bytes_per_peer = 4096;
-  Make(options);
-  peers_[0].Send(JoinMessage{2, 1, {}});
-  peers_[1].Send(JoinMessage{2, 1, {}});
-  relay_->Update(0);
+  StartJoined(2, options);
   const size_t cost = 1000 + Relay::kQueuedInputOverhead;
   for (uint32_t n = 1; n <= 3; ++n) {
     peers_[1].Send(InputMessage{InputKind::Command, 0, n, 500, std::vector<uint8_t>(1000, 1)});
