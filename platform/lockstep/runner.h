@@ -172,6 +172,7 @@ class Runner {
     if (state_ != RunState::Running && state_ != RunState::Waiting) return;
     state_ = RunState::Stopped;
     closed_.clear();
+    buffered_bytes_ = 0;
     if (options_.mode == RunMode::Online && options_.transport) options_.transport->Close();
   }
 
