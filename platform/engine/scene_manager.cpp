@@ -82,6 +82,12 @@ std::shared_ptr<SceneOperation> SceneManager::Unload(const Scene& scene) {
 
 bool SceneManager::IsLoaded(std::string_view name) const { return Find(name) != nullptr; }
 
+bool SceneManager::IsLoadQueued(std::string_view name) const {
+  return std::any_of(pending_.begin(), pending_.end(), [&](const auto& op) {
+    return op->kind_ == SceneOperation::Kind::Load && !op->done_ && op->scene_ == name;
+  });
+}
+
 Scene* SceneManager::Find(std::string_view name) const {
   for (const auto& s : loaded_) {
     if (s->name() == name) return s.get();
