@@ -38,9 +38,7 @@ class Hauptmenu : public engine::Behaviour {
   void OnlineButton();
   void onInvited();
   void LoadingEnded();
-  // The intro's end. An invitation that came during the intro starts the online road now:
-  // its animation would have cut the intro, whose end events never come then.
-  void AllReady();
+  void AllReady() { allready = true; }
   void SetTouchBlock(int n);
   void SetAnimationSpeed();
   void onLowRating();
@@ -64,6 +62,8 @@ class Hauptmenu : public engine::Behaviour {
   void InitHint();
   void Ticker(float dt);
   void SetLoadingText(const std::string& text);
+  // The invitation's animation, once the intro is over and no other clip runs.
+  void PlayInvitation();
   void ShowLoadedParts();
   void lowOKPressed(int answer);
   void highOKPressed(int answer);
@@ -81,5 +81,5 @@ class Hauptmenu : public engine::Behaviour {
   engine::Event<int>::Token pressed_token_ = 0;
   engine::Event<>::Token invited_token_ = 0;
   shell::AnimationTouchBlock block_;
-  bool invited_during_intro_ = false;
+  bool invitation_waiting_ = false;
 };

@@ -317,5 +317,17 @@ TEST(MainMenu, AnInvitationDuringTheIntroWaitsForItsEndAndThenGoesOnline) {
   ASSERT_TRUE(app.driver().RunUntil([&] { return lobby == 1; }, 300)) << "the online road did not stall";
 }
 
+TEST(MainMenu, AnInvitationDuringTheBarsAnimationLetsItLeaveForItsScreen) {
+  ShellApp app;
+  ASSERT_TRUE(app.WaitForMainMenu());
+  auto* animator = app.driver().Find("UI_Hauptmenu")->Get<engine::Animator>();
+  ASSERT_TRUE(app.TapWhenReady("ButtonMenu Profil"));
+  ASSERT_TRUE(app.driver().RunUntil([&] { return animator->current() == "PROFIL"; }));
+  World::Invited();
+  // The profile screen is not in this build: the menu comes back and the blocker the
+  // bar raised goes down, as without the invitation.
+  EXPECT_TRUE(app.driver().RunUntil([&] { return !World::getInstance()->TouchBlockShown(); }, 120));
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,7 +65,18 @@ class TapRun {
  private:
   engine::Engine& engine() { return app_.driver().engine(); }
   World& world() { return *World::getInstance(); }
-  std::string Where() const { return "seed " + std::to_string(seed_) + ", step " + std::to_string(step_); }
+  // The seed, the step and the actions that led there.
+  std::string Where() {
+    std::string where = "seed " + std::to_string(seed_) + ", step " + std::to_string(step_) + "; last actions:";
+    for (const std::string& a : recent_) where += " " + a + ";";
+    where += " scenes:";
+    for (const engine::Scene* scene : app_.driver().engine().scenes().Loaded()) where += " " + scene->name();
+    return where;
+  }
+  void Note(std::string action) {
+    recent_.push_back(std::to_string(step_) + " " + std::move(action));
+    if (recent_.size() > 12) recent_.pop_front();
+  }
 
   std::vector<engine::Node*> TappableButtons() {
     std::vector<engine::Node*> out;
@@ -84,35 +96,52 @@ class TapRun {
     if (roll < 40) {
       auto buttons = TappableButtons();
       if (buttons.empty()) return;
-      const gfx::Rect r = buttons[static_cast<size_t>(random_.Next(0, static_cast<int32_t>(buttons.size())))]->ScreenRect();
+      engine::Node* button = buttons[static_cast<size_t>(random_.Next(0, static_cast<int32_t>(buttons.size())))];
+      Note("tap " + button->name());
+      const gfx::Rect r = button->ScreenRect();
       TapAt({r.x + r.w / 2, r.y + r.h / 2});
     } else if (roll < 52) {
-      TapAt({static_cast<float>(random_.Next(0, 540)), static_cast<float>(random_.Next(0, 960))});
+      const glm::vec2 p(static_cast<float>(random_.Next(0, 540)), static_cast<float>(random_.Next(0, 960)));
+      Note("tap at " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+      TapAt(p);
     } else if (roll < 58) {
       // Not the back press that ends the app: that would end the run too.
       std::vector<std::string> names;
       for (const engine::Scene* scene : engine().scenes().Loaded()) names.push_back(scene->name());
-      if (shell::DecideBack(names, false).kind != shell::BackDecision::Kind::Quit) engine().input().PushBack();
+      if (shell::DecideBack(names, false).kind != shell::BackDecision::Kind::Quit) {
+        Note("back");
+        engine().input().PushBack();
+      }
     } else if (roll < 62) {
+      Note("alert");
       world().makeAlert(0, "", "Exit_Warning", true, random_.Next(0, 5));
     } else if (roll < 64) {
+      Note("input");
       world().makeInput(12, 0, "Name", "", "", random_.Next(0, 2) == 1);
     } else if (roll < 66) {
-      world().makeInfo(0, "Bitte warten", random_.Next(0, 2) == 1);
+      // As a caller would: one info popup at a time (closeInfo closes one).
+      if (!PopupInfoData::open) {
+        Note("info");
+        world().makeInfo(0, "Bitte warten", random_.Next(0, 2) == 1);
+      }
     } else if (roll < 72) {
       const int32_t how = random_.Next(0, 3);
+      Note(how == 0 ? "DeletePopups" : how == 1 ? "HidePopups" : "closeInfo");
       if (how == 0) world().DeletePopups();
       if (how == 1) world().HidePopups();
       if (how == 2) world().closeInfo();
     } else if (roll < 74) {
+      Note("invited");
       World::Invited();
     } else if (roll < 78) {
       // A press held while the window loses and regains the focus.
+      Note("focus lost while held");
       engine::WindowInput window(engine());
       window.OnPointerDown(270, 480);
       window.OnFocus(false);
       window.OnFocus(true);
     } else {
+      Note("idle");
       for (int f = random_.Next(1, 90); f > 0 && !::testing::Test::HasFailure(); --f) {
         app_.driver().Frames(1);
         Check();
@@ -153,6 +182,7 @@ class TapRun {
   core::Random random_;
   uint64_t seed_;
   int step_ = 0;
+  std::deque<std::string> recent_;
   double blocked_since_ = 0;
 };
 
