@@ -28,9 +28,13 @@ void PopupBlur::End() {
   if (World* world = World::getInstance()) world->hintspaused = false;
 }
 
+void TouchBlockFromAnimation(int on) {
+  if (World* world = World::getInstance()) world->SetTouchBlock(on == 1);
+}
+
 void AnimationTouchBlock::FromAnimation(int on) {
   raised_ = on == 1;
-  if (World* world = World::getInstance()) world->SetTouchBlock(raised_);
+  TouchBlockFromAnimation(on);
 }
 
 void AnimationTouchBlock::Release() {

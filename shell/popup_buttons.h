@@ -23,6 +23,10 @@ class PopupBlur {
   bool paused_ = false;
 };
 
+// Animation events that only set the blocker: 1 puts it up, anything else takes it down.
+// A screen that may go while its animation holds the blocker uses AnimationTouchBlock.
+void TouchBlockFromAnimation(int on);
+
 // The touch blocker as a screen's or popup's animation holds it: its events put it up
 // (1) and take it down (anything else). A holder that goes while it holds the blocker
 // (closed by code during its show animation) takes it down too.
