@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 600
 
-.PHONY: deps run build-release test build-ci soak bench fuzz clean
+.PHONY: deps run build-release test build-ci soak taps bench fuzz clean
 
 deps:
 	scripts/install-deps
@@ -26,6 +26,12 @@ test: build-ci
 # The full determinism soak: 1000 seeded matches over reordering links.
 soak: build-ci
 	build/ci/tests/lockstep/lockstep_soak_tests
+
+# The random-tap run over every screen, many seeds (CTest runs a few).
+TAP_SEEDS ?= 200
+TAP_STEPS ?= 2000
+taps: build-ci
+	QUINTRA_TAP_SEEDS=$(TAP_SEEDS) QUINTRA_TAP_STEPS=$(TAP_STEPS) build/ci/tests/shell/shell_tests --gtest_filter='RandomTaps.*'
 
 bench: build-release
 	scripts/run-benchmarks build/release
