@@ -91,6 +91,9 @@ TEST_F(WidgetsTest, InputFieldKeepsToItsLimitInCharactersAndEndsEditOnEnter) {
   EXPECT_EQ(field->text(), "Приве");
   field->SetText("");
   EXPECT_EQ(field->ShownText(), "Your name");
+  // Enter ended that edit; tapping the same field again starts the next one.
+  EXPECT_TRUE(d.Type("Name", "Ann"));
+  EXPECT_EQ(d.Text("Name"), "Ann");
 }
 
 TEST_F(WidgetsTest, BackspaceDeletesOneCharacterAndPasswordsAreMasked) {
