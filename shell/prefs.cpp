@@ -207,9 +207,11 @@ void Prefs::LoadPrefs() {
   LoadInts(kSeatKinds, *store);
   theme = store->GetInt(kTheme.key, kTheme.loadDefault);
   for (const TextPref& p : TextPrefs()) {
-    *p.field = store->GetString(p.key, p.Default());
-    if (p.emptyIsDefault && p.field->empty()) *p.field = p.Default();
-    if (p.seatName) *p.field = CutName(*p.field);
+    const std::string fallback = p.Default();
+    *p.field = store->GetString(p.key, fallback);
+    // What was stored is cut, the interface's own defaults never are.
+    if (p.seatName && *p.field != fallback) *p.field = CutName(*p.field);
+    if (p.emptyIsDefault && p.field->empty()) *p.field = fallback;
   }
   diceLook = 0;
   if (!CheckPrefs()) {
