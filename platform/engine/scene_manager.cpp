@@ -202,7 +202,7 @@ void SceneManager::Activate(SceneOperation& op) {
 
 void SceneManager::UnloadScene(size_t index) {
   Scene* s = loaded_[index].get();
-  for (Node* top : s->RootNodes()) engine_.TearDown(*top);
+  TearDownAll(*s);
   if (active_ == s) active_ = nullptr;
   loaded_.erase(loaded_.begin() + static_cast<long>(index));
 }
@@ -210,8 +210,15 @@ void SceneManager::UnloadScene(size_t index) {
 void SceneManager::UnloadAll() {
   pending_.clear();
   while (!loaded_.empty()) UnloadScene(loaded_.size() - 1);
-  for (Node* top : persistent_->RootNodes()) engine_.TearDown(*top);
+  TearDownAll(*persistent_);
   persistent_->root().children_.clear();
+}
+
+void SceneManager::TearDownAll(Scene& scene) {
+  // Top-level nodes whose destroy is still pending are the scene's too (RootNodes leaves
+  // them out): their behaviours must hear OnDestroy and lose their routines before the
+  // scene's memory goes.
+  for (size_t i = 0; i < scene.root().children_.size(); ++i) engine_.TearDown(*scene.root().children_[i]);
 }
 
 }  // namespace engine

@@ -87,6 +87,7 @@ class SceneManager {
   bool Carry(SceneOperation& op);
   void Activate(SceneOperation& op);
   void UnloadScene(size_t index);
+  void TearDownAll(Scene& scene);
 
   Engine& engine_;
   std::vector<std::string> build_list_;
