@@ -143,6 +143,25 @@ TEST_F(WidgetsTest, BestFitShrinksTheFontUntilTheTextFits) {
   EXPECT_EQ(fit->DrawnFontSize(), 50) << "a short text is limited by the box height (60 / 1.2)";
 }
 
+TEST_F(WidgetsTest, FitsBoxTellsWhetherTheDrawnTextStaysInItsBox) {
+  auto* fit = d.Find("Fit")->Get<ui::Text>();
+  EXPECT_TRUE(fit->FitsBox()) << "best fit found a size";
+  fit->SetBestFit(true, 40, 60);
+  EXPECT_FALSE(fit->FitsBox()) << "21 characters at 40 are 420 wide, the box 300";
+  fit->style().wrap = true;
+  fit->SetBestFit(true, 10, 60);
+  fit->SetText("Sixteen letters! too");
+  EXPECT_TRUE(fit->FitsBox());
+  fit->SetBestFit(false, 10, 60);
+  fit->SetFontSize(40);
+  EXPECT_FALSE(fit->FitsBox()) << "two lines of 48 in 60";
+  fit->SetText("Averyveryverylongword");
+  fit->SetFontSize(30);
+  EXPECT_FALSE(fit->FitsBox()) << "one line high, but the one word is 315 wide";
+  fit->SetFontSize(28);
+  EXPECT_TRUE(fit->FitsBox());
+}
+
 TEST_F(WidgetsTest, CanvasGroupAlphaMultipliesIntoChildren) {
   d.Frames(1);
   bool found = false;
