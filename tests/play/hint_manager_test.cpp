@@ -9,7 +9,6 @@
 #include "platform/engine/engine.h"
 #include "platform/testing/driver.h"
 #include "play/hints/hint_manager.h"
-#include "play/hints/hints_install.h"
 #include "shell/prefs.h"
 #include "shell/shell_install.h"
 
@@ -22,7 +21,7 @@ class Toasts : public ::testing::Test {
   Toasts()
       : d({.assets_dir = QUINTRA_PLAY_FIXTURES, .setup = [](engine::Engine& e) {
              shell::Install(e, ShellContext{});
-             play::InstallHints(e.registry());
+             e.registry().Register<HintManager>("HintManager");
              e.scenes().Load("Toasts");
            }}) {
     Prefs::sound = 1;
