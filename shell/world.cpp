@@ -35,6 +35,7 @@ World* World::getInstance() {
 void World::Configure(engine::Params& params) {
   touchblock_ = engine::NodeRef(params.NodeAt("touchblock"));
   table_ = engine::NodeRef(params.NodeAt("table"));
+  teaser_ = engine::NodeRef(params.NodeAt("teaser"));
 }
 
 void World::Awake() {

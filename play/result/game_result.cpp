@@ -20,11 +20,6 @@ using shell::UiText;
 
 namespace {
 
-bool SceneFileExists(engine::Engine& engine, std::string_view scene) {
-  std::string error;
-  return engine.scenes().ReadScene(scene, error) != nullptr;
-}
-
 int ActiveSeats() {
   int n = 0;
   for (const Player& p : GameData::player) n += p.active ? 1 : 0;
@@ -138,7 +133,7 @@ void GameResult::LeaveLikeBack() {
 void GameResult::LeaveFor(std::string_view scene) {
   if (left_ || !W) return;
   left_ = true;
-  if (!SceneFileExists(engine(), scene)) {
+  if (!W->SceneExists(scene)) {
     Debug::LogWarning("Szene " + std::string(scene) + " gibt es in diesem Build nicht, zurück zum Hauptmenü");
     LeaveLikeBack();
     return;

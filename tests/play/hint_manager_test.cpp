@@ -21,7 +21,6 @@ class Toasts : public ::testing::Test {
   Toasts()
       : d({.assets_dir = QUINTRA_PLAY_FIXTURES, .setup = [](engine::Engine& e) {
              shell::Install(e, ShellContext{});
-             e.registry().Register<HintManager>("HintManager");
              e.scenes().Load("Toasts");
            }}) {
     Prefs::sound = 1;
