@@ -28,13 +28,13 @@ TEST(GameSetupFit, EveryTextFitsInEveryLanguage) {
     };
     ShellApp app(options);
     testkit::Driver& d = app.driver();
-    ASSERT_TRUE(d.RunUntil([] { return World::getInstance() && World::getInstance()->afterstart; })) << language;
+    ASSERT_TRUE(UndrawnUntil(d, [] { return World::getInstance() && World::getInstance()->afterstart; })) << language;
     World::getInstance()->SwitchScreen("UI_Hauptmenu", "UI_Game_Setup");
-    ASSERT_TRUE(app.WaitForScene("UI_Game_Setup")) << language;
-    d.Seconds(0.4);
+    ASSERT_TRUE(UndrawnUntil(d, [&] { return app.SceneLoaded("UI_Game_Setup"); })) << language;
+    UndrawnSeconds(d, 0.4);
     EXPECT_EQ(UnfitTexts(d.engine(), "UI_Game_Setup"), std::vector<std::string>{}) << language << ", panel shut";
     ASSERT_TRUE(app.TapWhenReady("ButtonFreeRules")) << language;
-    d.Seconds(0.4);
+    UndrawnSeconds(d, 0.4);
     EXPECT_EQ(UnfitTexts(d.engine(), "UI_Game_Setup"), std::vector<std::string>{}) << language << ", six dice";
     ASSERT_TRUE(app.TapWhenReady("ButtonDice")) << language;
     d.Frames(2);

@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
+#include "platform/testing/driver.h"
 #include "platform/ui/text.h"
 
 namespace shell_test {
@@ -21,6 +22,23 @@ inline std::vector<std::string> UnfitTexts(engine::Engine& engine, std::string_v
     if (text && !text->FitsBox()) unfit.push_back(n.name() + ": \"" + text->text() + "\"");
   });
   return unfit;
+}
+
+// Lets virtual time pass without drawing (drawing offscreen is what makes these runs
+// slow); text is measured with the canvas again afterwards.
+inline void UndrawnSeconds(testkit::Driver& d, double seconds) {
+  gfx::Canvas* canvas = d.engine().canvas();
+  d.engine().SetCanvas(nullptr);
+  d.Seconds(seconds);
+  d.engine().SetCanvas(canvas);
+}
+
+inline bool UndrawnUntil(testkit::Driver& d, const std::function<bool()>& done) {
+  gfx::Canvas* canvas = d.engine().canvas();
+  d.engine().SetCanvas(nullptr);
+  const bool ok = d.RunUntil(done);
+  d.engine().SetCanvas(canvas);
+  return ok;
 }
 
 }  // namespace shell_test
