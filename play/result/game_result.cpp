@@ -30,17 +30,12 @@ int ActiveSeats() {
 
 void GameResult::Configure(engine::Params& params) {
   auto ref = [&](std::string_view key) { return engine::NodeRef(params.NodeAt(key)); };
-  auto refs = [&](std::string_view key, std::array<engine::NodeRef, 4>& out) {
-    const std::vector<engine::Node*> nodes = params.Nodes(key);
-    if (nodes.size() != out.size()) params.Error(key, "expected 4 nodes");
-    for (size_t i = 0; i < out.size() && i < nodes.size(); ++i) out[i] = engine::NodeRef(nodes[i]);
-  };
   txtTitle = ref("txtTitle");
-  refs("player", player);
-  refs("playerImage", playerImage);
-  refs("txtName", txtName);
-  refs("txtPointsGain", txtPointsGain);
-  refs("playercrown", playercrown);
+  shell::NodesAt(params, "player", player);
+  shell::NodesAt(params, "playerImage", playerImage);
+  shell::NodesAt(params, "txtName", txtName);
+  shell::NodesAt(params, "txtPointsGain", txtPointsGain);
+  shell::NodesAt(params, "playercrown", playercrown);
   txtgameswin = ref("txtgameswin");
   txtgamestotal = ref("txtgamestotal");
   txtoffline = ref("txtoffline");
@@ -152,7 +147,7 @@ void GameResult::Statistik() {
   LeaveFor("UI_Statistic");
 }
 
-void GameResult::OKPressed() {
+void GameResult::HandOver(void (*step)(GameUIInterface&)) {
   if (left_ || !W) return;
   left_ = true;
   if (!G || !G->GUI) {
@@ -160,16 +155,13 @@ void GameResult::OKPressed() {
     return;
   }
   W->UnloadSceneHolding("UI_Game_Result", node());
-  G->GUI->ShowButtonPanel();
+  step(*G->GUI);
+}
+
+void GameResult::OKPressed() {
+  HandOver([](GameUIInterface& screen) { screen.ShowButtonPanel(); });
 }
 
 void GameResult::UnloadAndBeenden() {
-  if (left_ || !W) return;
-  left_ = true;
-  if (!G || !G->GUI) {
-    LeaveLikeBack();
-    return;
-  }
-  W->UnloadSceneHolding("UI_Game_Result", node());
-  G->GUI->Beenden(false);
+  HandOver([](GameUIInterface& screen) { screen.Beenden(false); });
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/node.h"
 
 class Game;
+class GameUIInterface;
 class World;
 
 class GameResult : public engine::Behaviour {
@@ -32,6 +33,8 @@ class GameResult : public engine::Behaviour {
   // Leaves for another screen, or, when this build has none, as the back key does here.
   void LeaveFor(std::string_view scene);
   void LeaveLikeBack();
+  // Closes this screen and hands over to the play screen; without one, leaves as Back.
+  void HandOver(void (*step)(GameUIInterface&));
 
   World* W = nullptr;
   Game* G = nullptr;

@@ -29,15 +29,10 @@ GameSetup* GameSetup::getInstance() {
 
 void GameSetup::Configure(engine::Params& params) {
   auto ref = [&](std::string_view key) { return engine::NodeRef(params.NodeAt(key)); };
-  auto refs = [&](std::string_view key, auto& out) {
-    const std::vector<engine::Node*> nodes = params.Nodes(key);
-    if (nodes.size() != out.size()) params.Error(key, "expected " + std::to_string(out.size()) + " nodes");
-    for (size_t i = 0; i < out.size() && i < nodes.size(); ++i) out[i] = engine::NodeRef(nodes[i]);
-  };
-  refs("group", group);
-  refs("txtOpp", txtOpp);
-  refs("toggletext", toggletext);
-  refs("pointcaptions", pointcaptions);
+  shell::NodesAt(params, "group", group);
+  shell::NodesAt(params, "txtOpp", txtOpp);
+  shell::NodesAt(params, "toggletext", toggletext);
+  shell::NodesAt(params, "pointcaptions", pointcaptions);
   txtspieler = ref("txtspieler");
   buttonStarten = ref("buttonStarten");
   solotext = ref("solotext");
