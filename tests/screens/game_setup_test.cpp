@@ -7,6 +7,10 @@
 #include "platform/core/utf8.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/toggle.h"
+#include "online/room_manager.h"
+#include "play/controller/game.h"
+#include "play/loader/game_loader.h"
+#include "play/state/game_data.h"
 #include "screen_app.h"
 #include "shell/menu_manager.h"
 #include "shell/prefs.h"
@@ -21,13 +25,17 @@ using LoadCall = std::tuple<bool, bool, bool>;
 
 // The store and the hook calls a match start would see.
 struct SetupApp {
-  explicit SetupApp(AppOptions options = {}, std::shared_ptr<TempFolder> data = nullptr)
-      : app(WithHook(std::move(options)), std::move(data)) {}
+  // With realLoader the recorded start also loads the match.
+  explicit SetupApp(AppOptions options = {}, std::shared_ptr<TempFolder> data = nullptr, bool realLoader = false)
+      : app(WithHook(std::move(options), realLoader), std::move(data)) {}
 
-  AppOptions WithHook(AppOptions options) {
+  AppOptions WithHook(AppOptions options, bool realLoader) {
     auto prepare = options.prepare;
-    options.prepare = [this, prepare](ShellContext& context, engine::SettingsStore& store) {
-      context.hooks.loadGame = [this](bool m, bool c, bool i) { loads.emplace_back(m, c, i); };
+    options.prepare = [this, prepare, realLoader](ShellContext& context, engine::SettingsStore& store) {
+      context.hooks.loadGame = [this, realLoader](bool m, bool c, bool i) {
+        loads.emplace_back(m, c, i);
+        if (GameLoader* loader = realLoader ? GameLoader::Instance() : nullptr) loader->Load(m, c, i);
+      };
       if (prepare) prepare(context, store);
     };
     return options;
@@ -149,7 +157,7 @@ TEST(GameSetupByTaps, EveryOptionReachesTheStartAndSurvivesARelaunch) {
   std::shared_ptr<TempFolder> data;
   Sim::RuleOptions chosen;
   {
-    SetupApp s;
+    SetupApp s({}, nullptr, true);
     ASSERT_TRUE(OpenGameSetup(s.app));
     EXPECT_EQ(Prefs::modus, Prefs::MODUS_USER);
     ASSERT_TRUE(s.Rename("Name1", "Anna"));
@@ -173,8 +181,25 @@ TEST(GameSetupByTaps, EveryOptionReachesTheStartAndSurvivesARelaunch) {
     EXPECT_FALSE(GameSetup::instance->IsFreeMode());
     ASSERT_TRUE(s.app.TapWhenReady("ButtonStart"));
     ASSERT_TRUE(s.d().RunUntil([&] { return !s.loads.empty(); }));
-    s.d().Frames(30);
     EXPECT_EQ(s.loads, (std::vector<LoadCall>{{false, false, false}}));
+    ASSERT_TRUE(s.d().RunUntil([] { return Game::getInstance()->SetupStatus == SetupStatus::SetupComplete; }, 2000));
+    EXPECT_FALSE(s.app.SceneLoaded("UI_Game_Setup"));
+
+    // What the match was started with, read from its verified frame.
+    const Sim::Frame* frame = RoomManager::Runners().Current()->VerifiedFrame();
+    ASSERT_NE(frame, nullptr);
+    const Sim::RuntimeConfig& config = frame->Settings();
+    EXPECT_EQ(Sim::RuleOptionsOf(config), chosen);
+    EXPECT_EQ(config.KILevel, 2);
+    EXPECT_EQ(config.MaxPlayer, 3);
+    EXPECT_TRUE(config.FillRoomWithBots);
+    std::vector<std::pair<std::string, int32_t>> blocks;
+    for (int32_t slot = 0; slot < 2; ++slot) {
+      const Sim::RuntimePlayer* block = frame->GetPlayerData(lockstep::PlayerRef::FromSlot(slot));
+      ASSERT_NE(block, nullptr) << slot;
+      blocks.emplace_back(block->DisplayName.value_or("(none)"), block->id);
+    }
+    EXPECT_EQ(blocks, (std::vector<std::pair<std::string, int32_t>>{{"Anna", 0}, {"Player 3", 2}}));
 
     for (const auto& [field, key, copy] : kStoredRules) {
       EXPECT_EQ(s.app.Stored(key), std::to_string(chosen.*field)) << key;
@@ -379,6 +404,27 @@ TEST(GameSetupSeats, StoredNamesAreCutToTwentyCharactersWhenLoaded) {
     EXPECT_EQ(core::utf8::Length(*name), 20u);
     EXPECT_EQ(*name, long_name.substr(0, 40));
   }
+}
+
+TEST(GameSetupSeats, AHugeStoredNameStillSeatsThePersonInTheMatch) {
+  // 5000 two-byte characters would not fit the 8192-byte player block.
+  std::string huge;
+  for (int i = 0; i < 5000; ++i) huge += "Ж";
+  SetupApp s(Stored([&](engine::SettingsStore& store) {
+               store.SetString("prevs_opponentName1Input", huge);
+               store.SetString("prevs_opponentName1", huge);
+             }),
+             nullptr, true);
+  ASSERT_TRUE(OpenGameSetup(s.app));
+  ASSERT_TRUE(s.app.TapWhenReady("ButtonStart"));
+  ASSERT_TRUE(s.d().RunUntil([] { return Game::getInstance()->SetupStatus == SetupStatus::SetupComplete; }, 2000));
+  const Sim::Frame* frame = RoomManager::Runners().Current()->VerifiedFrame();
+  ASSERT_NE(frame, nullptr);
+  const Sim::RuntimePlayer* block = frame->GetPlayerData(lockstep::PlayerRef::FromSlot(0));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->DisplayName, huge.substr(0, 40));
+  EXPECT_TRUE(GameData::player[0].me);
+  EXPECT_FALSE(GameData::player[0].bot);
 }
 
 TEST(GameSetupLeaving, BackAndInvitationCloseOnlyAnOpenPanel) {
