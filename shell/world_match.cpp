@@ -20,6 +20,7 @@ bool World::CreateSinglePlayerGame() {
   Globals::humanCount = humans;
   Game* game = Game::getInstance();
   bool restored = false;
+  const bool wantedContinue = continueGame;
   if (continueGame && Prefs::SaveGameAllowedAndAvailable(multiplayer)) {
     DiceCupInterface::Dice dice{};
     std::string fault;
@@ -29,11 +30,11 @@ bool World::CreateSinglePlayerGame() {
     } else {
       Debug::LogWarning("Gespeichertes Spiel verworfen: " + fault);
       Prefs::ClearSaveGame(true, false);
-      // What a new match's reset would have done, as it never ran.
-      if (game) game->NewGame();
     }
   }
   if (!restored) {
+    // The loader skipped a new match's reset for the continue it expected.
+    if (wantedContinue && game) game->NewGame();
     continueGame = false;
     Globals::currentPlayer = -1;
     Globals::currentRoll = 0;

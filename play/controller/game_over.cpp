@@ -34,7 +34,7 @@ void Game::ShutDownSimulation() { StartRoutine(ShutDown(std::nullopt)); }
 void Game::ShutDownSimulation(Sim::EndReason reason) { StartRoutine(ShutDown(reason)); }
 
 engine::Routine Game::ShutDown(std::optional<Sim::EndReason> reason) {
-  RoomManager::Runners().StopAll();
+  engine().Service<SimulationRunners>().StopAll();
   if (W && W->multiplayer && RoomManager::Connected()) {
     bool inTime = true;
     if (RoomManager::InRoom()) {
@@ -105,13 +105,17 @@ void Game::GameOverOK(int /*result*/) {
 }
 
 engine::Routine Game::ShowResultScreen(bool afterAdvert) {
+  // The game over may have been told by the plain alert (this build has no game-over
+  // popup) and confirmed without it (self-play, a second way to OK): it goes too.
   if (afterAdvert) {
     W->UnloadScene(kGameOverScene);
+    W->UnloadScene("UI_PopupAlert");
     co_await engine::seconds(kAdvertPause);
     W->LoadScene(kResultScene);
   } else {
     W->LoadScene(kResultScene);
     W->UnloadScene(kGameOverScene);
+    W->UnloadScene("UI_PopupAlert");
   }
 }
 
