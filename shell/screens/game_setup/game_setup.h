@@ -112,6 +112,8 @@ class GameSetup : public engine::Behaviour {
   bool RuleToggleFeedback(bool on);
   // Writes a rule field and, in free rules, its free-rules copy.
   void WriteRule(int32_t& field, int32_t& copy, int32_t value);
+  // A scoring variant's step: the write, then its label.
+  void WriteVariant(int32_t& field, int32_t& copy, int32_t value);
 
   World* W = nullptr;
   std::array<std::string, 4> KIdefault;

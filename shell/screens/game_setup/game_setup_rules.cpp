@@ -162,6 +162,11 @@ void GameSetup::WriteRule(int32_t& field, int32_t& copy, int32_t value) {
   if (Prefs::modus == Prefs::MODUS_USER) copy = value;
 }
 
+void GameSetup::WriteVariant(int32_t& field, int32_t& copy, int32_t value) {
+  WriteRule(field, copy, value);
+  SetTexte();
+}
+
 void GameSetup::PressWaterfall(bool on) {
   if (!RuleToggleFeedback(on)) return;
   WriteRule(Prefs::settings_waterfall, Prefs::usersettings_waterfall, on ? 1 : 0);
@@ -210,23 +215,19 @@ int32_t Alternate(int32_t v) { return v + 1 > 1 ? 0 : v + 1; }
 }  // namespace
 
 void GameSetup::Press1PairVariant() {
-  WriteRule(Prefs::settings_1pair, Prefs::usersettings_1pair, Flip(Prefs::settings_1pair));
-  SetTexte();
+  WriteVariant(Prefs::settings_1pair, Prefs::usersettings_1pair, Flip(Prefs::settings_1pair));
 }
 
 void GameSetup::Press2PairVariant() {
-  WriteRule(Prefs::settings_2pair, Prefs::usersettings_2pair, Flip(Prefs::settings_2pair));
-  SetTexte();
+  WriteVariant(Prefs::settings_2pair, Prefs::usersettings_2pair, Flip(Prefs::settings_2pair));
 }
 
 void GameSetup::Press3PairVariant() {
-  WriteRule(Prefs::settings_3pair, Prefs::usersettings_3pair, Flip(Prefs::settings_3pair));
-  SetTexte();
+  WriteVariant(Prefs::settings_3pair, Prefs::usersettings_3pair, Flip(Prefs::settings_3pair));
 }
 
 void GameSetup::PressBonus() {
-  WriteRule(Prefs::settings_bonus, Prefs::usersettings_bonus, Flip(Prefs::settings_bonus));
-  SetTexte();
+  WriteVariant(Prefs::settings_bonus, Prefs::usersettings_bonus, Flip(Prefs::settings_bonus));
 }
 
 void GameSetup::PressSmall() {
@@ -237,28 +238,23 @@ void GameSetup::PressSmall() {
 
 void GameSetup::PressPoker() {
   const int32_t next = Prefs::settings_poker + 1;
-  WriteRule(Prefs::settings_poker, Prefs::usersettings_poker, next > 3 || next < 1 ? 1 : next);
-  SetTexte();
+  WriteVariant(Prefs::settings_poker, Prefs::usersettings_poker, next > 3 || next < 1 ? 1 : next);
 }
 
 void GameSetup::PressFullhouse() {
-  WriteRule(Prefs::settings_fullhouse, Prefs::usersettings_fullhouse, Alternate(Prefs::settings_fullhouse));
-  SetTexte();
+  WriteVariant(Prefs::settings_fullhouse, Prefs::usersettings_fullhouse, Alternate(Prefs::settings_fullhouse));
 }
 
 void GameSetup::PressQuintra() {
-  WriteRule(Prefs::settings_quintra, Prefs::usersettings_quintra, Alternate(Prefs::settings_quintra));
-  SetTexte();
+  WriteVariant(Prefs::settings_quintra, Prefs::usersettings_quintra, Alternate(Prefs::settings_quintra));
 }
 
 void GameSetup::PressDrilling() {
-  WriteRule(Prefs::settings_drilling, Prefs::usersettings_drilling, Alternate(Prefs::settings_drilling));
-  SetTexte();
+  WriteVariant(Prefs::settings_drilling, Prefs::usersettings_drilling, Alternate(Prefs::settings_drilling));
 }
 
 void GameSetup::PressVierling() {
-  WriteRule(Prefs::settings_vierling, Prefs::usersettings_vierling, Alternate(Prefs::settings_vierling));
-  SetTexte();
+  WriteVariant(Prefs::settings_vierling, Prefs::usersettings_vierling, Alternate(Prefs::settings_vierling));
 }
 
 void GameSetup::DiceCountClicked() {
