@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "screen_app.h"
+#include "text_fit.h"
+#include "shell/world.h"
 
 namespace shell_test {
 namespace {
@@ -12,7 +14,8 @@ namespace {
 const std::filesystem::path kShots = QUINTRA_SCREENSHOT_DIR;
 
 void Shoot(ShellApp& app, const std::string& name) {
-  app.driver().Seconds(0.6);
+  UndrawnSeconds(app.driver(), 0.6);
+  app.driver().Frames(1);
   std::filesystem::create_directories(kShots);
   EXPECT_TRUE(app.driver().SaveScreenshot(kShots / (name + ".png")));
 }
@@ -20,6 +23,8 @@ void Shoot(ShellApp& app, const std::string& name) {
 TEST(GameSetupScreenshots, SetupAndPanelInEnglishAndRussian) {
   for (const std::string language : {"en", "ru"}) {
     ShellApp app({.language = language, .drawing = testkit::DriverOptions::Drawing::Offscreen});
+    // Drawing starts with the screen itself.
+    ASSERT_TRUE(UndrawnUntil(app.driver(), [&] { return app.driver().IsActive("ButtonOffline") && !World::getInstance()->isloading; }));
     ASSERT_TRUE(OpenGameSetup(app));
     Shoot(app, "game_setup_" + language);
     if (language == "ru") {
