@@ -71,7 +71,8 @@ class StuckRoom final : public RoomClient {
   bool IsConnected() const override { return true; }
   void LeaveRoom() override { ++leaves; }
   void Disconnect() override { ++disconnects; }
-  void Service() override {}
+  void Service() override { ++services; }
+  int services = 0;
   int leaves = 0;
   int disconnects = 0;
 };
@@ -92,6 +93,8 @@ TEST(GameOver, ARoomThatNeverLeavesDelaysThePopupOnlyBoundedly) {
   EXPECT_LE(waited, 2 * Game::kRoomWaitSeconds + 0.5);
   EXPECT_EQ(stuck->leaves, 1);
   EXPECT_EQ(stuck->disconnects, 1);
+  // Serviced once per frame meanwhile.
+  EXPECT_GE(stuck->services, 590);
   EXPECT_EQ(log.Count(core::log::Level::Warning), 2u);
   RoomManager::Client.reset();
   World::getInstance()->multiplayer = false;

@@ -33,6 +33,8 @@ TEST_P(LocalMatch, RunsToItsEndAndRecordsIt) {
   const Case c = GetParam();
   MatchApp m;
   ASSERT_TRUE(m.app.WaitForMainMenu());
+  // One case with the throw animation on: the cup's stacking step between landing and report.
+  Prefs::diceanimation = c.mode == 1 ? Prefs::ANIMATION_AN : Prefs::ANIMATION_AUS;
   m.StartMatch({"human", "bot" + std::to_string(c.level), "bot" + std::to_string(c.level), "bot" + std::to_string(c.level)},
                c.mode);
   ASSERT_TRUE(m.RunUntilSetUp());
@@ -138,6 +140,20 @@ TEST_P(LocalMatch, RunsToItsEndAndRecordsIt) {
     const auto second = Only(m.EventNames(), {"StartFirstGame", "StartSecondGame"});
     EXPECT_EQ(second, (std::vector<std::string>{"StartFirstGame", "StartSecondGame"}));
   }
+}
+
+// Two people on one device: every step is reported for each of their seats, or no turn
+// would go on.
+TEST(LocalMatchOfTwoPeople, ReportsForEachLocalSeatAndEnds) {
+  MatchApp m;
+  ASSERT_TRUE(m.app.WaitForMainMenu());
+  m.StartMatch({"human", "bot1", "human"}, 0);
+  ASSERT_TRUE(m.RunUntilConfirmed(1));
+  EXPECT_TRUE(GameData::player[0].me);
+  EXPECT_FALSE(GameData::player[1].me);
+  EXPECT_TRUE(GameData::player[2].me);
+  EXPECT_EQ(GameData::player[2].playername, Prefs::playerName[2]);
+  EXPECT_TRUE(static_cast<bool>(m.Frame()->Global().GameOver));
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesAndLevels, LocalMatch, ::testing::Values(Case{0, 2}, Case{1, 1}, Case{2, 0}),
