@@ -4,13 +4,16 @@
 // back key onto whatever is on top, opens the popups, plays the sound effects, holds
 // the touch blocker and the navigation flags the screens share, and is the single
 // entry of analytics events. Every other part reaches it through World::getInstance.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
 #include "platform/services/event_params.h"
+#include "shell/backend_login.h"
 #include "shell/play_time.h"
 #include "shell/screen_codes.h"
 #include "shell/shell_context.h"
@@ -18,6 +21,7 @@
 #include "shell/touch_blocker.h"
 
 class Hauptmenu;
+class ThemeTable;
 
 class World : public engine::Behaviour, public ScreenCodes {
  public:
@@ -62,6 +66,9 @@ class World : public engine::Behaviour, public ScreenCodes {
   bool continueGame = false;
   bool backToMainmenuMP = false;
   bool infoShown = false;
+  // Where the settings screen's Back leads (Globals::Old_Hauptmenu or Old_Profil); kept
+  // while the settings screen sends the player to the manual and back.
+  int settingsOpener = 1;
   std::string userinput;
   Hauptmenu* hmenu = nullptr;
 
@@ -116,14 +123,22 @@ class World : public engine::Behaviour, public ScreenCodes {
   void UnloadSceneHolding(std::string_view name, const engine::Node& node);
   bool IsSceneLoaded(std::string_view name) const;
   void LoadMatchMakingScreen();
+  // The profile hub; until this build has one, the statistics screen it leads to.
+  void OpenProfileHub(std::string_view from);
+  // The feedback mail: the hook when one is set, else the platform helper's.
+  void OpenFeedbackMail();
+
+  // Answers of the backend statistics request, for the open statistics screen.
+  static void StatsOk(const std::vector<StatisticValue>& result);
+  static void StatsError(const std::optional<std::string>& error);
 
   // Language: the code of the text files for the system language, and their names.
   std::string GetCountryCode() const;
   static std::string GetLanguageName(std::string_view code);
   static std::string GetSocialLanguageName(std::string_view code);
 
-  // The table picture of the theme (1 to 3).
-  void ApplyTheme();
+  // The 3D table's theme component on the boot scene; null before it is there.
+  ThemeTable* themeTable = nullptr;
 
   ShellContext& context() const { return *context_; }
 
@@ -136,5 +151,4 @@ class World : public engine::Behaviour, public ScreenCodes {
   PlayTime play_time_;
   TouchBlocker touch_blocker_;
   engine::NodeRef touchblock_;
-  engine::NodeRef table_;
 };
