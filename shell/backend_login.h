@@ -10,12 +10,8 @@
 #include <vector>
 
 #include "platform/services/tcp_probe.h"
+#include "shell/statistics_screen.h"
 
-// One named statistic of the player's backend account ("wins", "losses", "ties").
-struct StatisticValue {
-  std::string name;
-  int32_t value = 0;
-};
 
 class BackendLogin {
  public:
@@ -30,11 +26,13 @@ class BackendLogin {
   virtual std::string backendId() const = 0;
   // The analytics service may take events.
   virtual bool analyticsReady() const = 0;
+  // A statistics request's answer arrived (the layer's busy flag); nothing to clear here.
+  virtual void ClearBusy() {}
 
   // The player's statistics, asked only while logged in. One of the two answers comes
-  // later, in the frame loop (error: the service's report, or none without network).
-  using StatisticsOk = std::function<void(const std::vector<StatisticValue>&)>;
-  using StatisticsError = std::function<void(const std::optional<std::string>&)>;
+  // later, in the frame loop (error: the service's report, "" without network).
+  using StatisticsOk = std::function<void(const BackendStatistics&)>;
+  using StatisticsError = std::function<void(const std::string&)>;
   // Without an account layer nobody is logged in and nothing is asked: no answer comes
   // and the online tab stays hidden, as after an error.
   virtual void GetStatistics(StatisticsOk, StatisticsError) {}

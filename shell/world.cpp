@@ -19,7 +19,6 @@
 #include "shell/bridge/platform_helper.h"
 #include "shell/components/theme_table.h"
 #include "shell/prefs.h"
-#include "shell/screens/statistics/statistiken.h"
 
 World* World::W = nullptr;
 
@@ -38,6 +37,7 @@ World* World::getInstance() {
 void World::Configure(engine::Params& params) {
   touchblock_ = engine::NodeRef(params.NodeAt("touchblock"));
   if (engine::Node* table = params.NodeAt("table")) themeTable = table->Get<ThemeTable>();
+  teaser_ = engine::NodeRef(params.NodeAt("teaser"));
 }
 
 void World::Awake() {
@@ -246,12 +246,4 @@ void World::OpenFeedbackMail() {
   } else if (PlatformHelper::instance) {
     PlatformHelper::instance->OpenMailbox();
   }
-}
-
-void World::StatsOk(const std::vector<StatisticValue>& result) {
-  if (Statistiken::instance) Statistiken::instance->StatsOk(result);
-}
-
-void World::StatsError(const std::optional<std::string>& error) {
-  if (Statistiken::instance) Statistiken::instance->StatsError(error);
 }

@@ -56,9 +56,9 @@ TEST(StatsFormat, SharesCountsAndSlots) {
     EXPECT_EQ(shell::StatsSlotOfModus(modus), slot) << modus;
   }
   // Three counts near the 32-bit limit add up without wrapping.
-  const shell::OnlineTotals big = shell::SumOnline({{"wins", INT32_MAX}, {"losses", INT32_MAX}, {"ties", 5}});
+  const shell::OnlineTotals big = shell::SumOnline({{{"wins", INT32_MAX}, {"losses", INT32_MAX}, {"ties", 5}}});
   EXPECT_EQ(big.games, 2LL * INT32_MAX + 5);
-  const shell::OnlineTotals later = shell::SumOnline({{"wins", 1}, {"draws", 9}, {"wins", 4}});
+  const shell::OnlineTotals later = shell::SumOnline({{{"wins", 1}, {"draws", 9}, {"wins", 4}}});
   EXPECT_EQ(later.games, 4);
   EXPECT_EQ(later.won, 4);
 }
@@ -137,7 +137,7 @@ TEST(StatisticsScreen, TheOnlineTabShowsTheBackendsTotalsWhenLoggedIn) {
   ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
   EXPECT_EQ(app.backend.statistics_requests, 1);
   EXPECT_FALSE(app.driver().IsActive("TabOnline"));
-  app.backend.statistics_answer = std::vector<StatisticValue>{{"wins", 5}, {"losses", 3}, {"level", 9}};
+  app.backend.statistics_answer = BackendStatistics{{{"wins", 5}, {"losses", 3}, {"level", 9}}};
   app.driver().Frames(2);
   ASSERT_TRUE(app.driver().Tap("TabOnline"));
   app.driver().Frames(1);
@@ -157,7 +157,7 @@ TEST(StatisticsScreen, AnErrorKeepsTheOnlineTabHiddenAndALateAnswerIsDropped) {
     ShellApp app(Seeded([](engine::SettingsStore&) {}));
     app.backend.logged_in = true;
     ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
-    app.backend.statistics_error_answer = std::optional<std::string>("Service unavailable");
+    app.backend.statistics_error_answer = "Service unavailable";
     app.driver().Frames(2);
     EXPECT_FALSE(app.driver().IsActive("TabOnline"));
   }
@@ -167,7 +167,7 @@ TEST(StatisticsScreen, AnErrorKeepsTheOnlineTabHiddenAndALateAnswerIsDropped) {
   app.driver().Back();
   ASSERT_TRUE(BackInMainMenu(app));
   EXPECT_EQ(Statistiken::instance, nullptr);
-  app.backend.statistics_answer = std::vector<StatisticValue>{{"wins", 1}};
+  app.backend.statistics_answer = BackendStatistics{{{"wins", 1}}};
   app.driver().Frames(2);
   EXPECT_FALSE(app.backend.statistics_answer.has_value());
   EXPECT_TRUE(BackInMainMenu(app));

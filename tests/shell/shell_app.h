@@ -51,8 +51,8 @@ class ManualBackendLogin final : public BackendLogin {
   int statistics_requests = 0;
   StatisticsOk statistics_ok;
   StatisticsError statistics_error;
-  std::optional<std::vector<StatisticValue>> statistics_answer;
-  std::optional<std::optional<std::string>> statistics_error_answer;
+  std::optional<BackendStatistics> statistics_answer;
+  std::optional<std::string> statistics_error_answer;
 };
 
 struct AppOptions {

@@ -50,8 +50,16 @@ void Statistiken::Configure(engine::Params& params) {
 void Statistiken::Awake() {
   W = World::getInstance();
   instance = this;
+  if (W) W->statisticsScreen = this;
   if (W && W->context().backend && W->context().backend->loggedIn()) {
-    W->context().backend->GetStatistics(&World::StatsOk, &World::StatsError);
+    // The hub is asked again when the answer comes: the screen may be gone by then.
+    W->context().backend->GetStatistics(
+        [](const BackendStatistics& result) {
+          if (World* world = World::getInstance()) world->StatsOk(result);
+        },
+        [](const std::string& error) {
+          if (World* world = World::getInstance()) world->StatsError(error);
+        });
   }
   SetNodeActive(toggle[kOnlineTab], false);
   isInvited = false;
@@ -81,6 +89,7 @@ void Statistiken::OnDestroy() {
   World::onInvited.Unsubscribe(invited_token_);
   PopupAlertData::okPressed.Unsubscribe(this, &Statistiken::DeleteStatsSure);
   if (instance == this) instance = nullptr;
+  if (W && W->statisticsScreen == this) W->statisticsScreen = nullptr;
 }
 
 void Statistiken::ShowOffline(bool offline) {
@@ -130,7 +139,7 @@ void Statistiken::OnlinePressed(bool on) {
   SetNodeActive(butdelete, false);
 }
 
-void Statistiken::StatsOk(const std::vector<StatisticValue>& result) {
+void Statistiken::StatsOk(const BackendStatistics& result) {
   if (!online_games.Get() || !online_gameswon.Get()) return;
   SetNodeActive(online_games, true);
   SetNodeActive(online_gameswon, true);
@@ -141,10 +150,10 @@ void Statistiken::StatsOk(const std::vector<StatisticValue>& result) {
   Debug::Log("Online-Statistik: " + std::to_string(totals.games) + " Spiele, " + std::to_string(totals.won) + " gewonnen");
 }
 
-void Statistiken::StatsError(const std::optional<std::string>& error) {
+void Statistiken::StatsError(const std::string& error) {
   if (!toggle[kOnlineTab].Get()) return;
   SetNodeActive(toggle[kOnlineTab], false);
-  if (error) Debug::Log("Online-Statistik nicht geladen: " + *error);
+  if (!error.empty()) Debug::Log("Online-Statistik nicht geladen: " + error);
 }
 
 void Statistiken::onPressed(int) {

@@ -10,11 +10,11 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
-#include "shell/backend_login.h"
+#include "shell/statistics_screen.h"
 
 class World;
 
-class Statistiken : public engine::Behaviour {
+class Statistiken : public engine::Behaviour, public StatisticsScreen {
  public:
   // The open screen, for the backend's answers; null once it is gone.
   static inline Statistiken* instance = nullptr;
@@ -29,8 +29,11 @@ class Statistiken : public engine::Behaviour {
   void Start() override;
   void OnDestroy() override;
 
-  void StatsOk(const std::vector<StatisticValue>& result);
-  void StatsError(const std::optional<std::string>& error);
+  // The backend's answers, through World::StatsOk and World::StatsError.
+  void StatsOk(const BackendStatistics& result);
+  void StatsError(const std::string& error);
+  void ShowStatistics(const BackendStatistics& result) override { StatsOk(result); }
+  void ShowStatisticsError(const std::string& error) override { StatsError(error); }
   void onPressed(int code);
   void Back();
   void onInvited();

@@ -17,12 +17,12 @@ std::string TopShare(int32_t points, int32_t max_points) {
   return fmt::format("{:.2f}", static_cast<double>(points) * 100.0 / max_points);
 }
 
-OnlineTotals SumOnline(const std::vector<StatisticValue>& result) {
+OnlineTotals SumOnline(const BackendStatistics& result) {
   int64_t losses = 0, wins = 0, ties = 0;
-  for (const StatisticValue& s : result) {
-    if (s.name == "losses") losses = s.value;
-    else if (s.name == "wins") wins = s.value;
-    else if (s.name == "ties") ties = s.value;
+  for (const auto& [name, value] : result.values) {
+    if (name == "losses") losses = value;
+    else if (name == "wins") wins = value;
+    else if (name == "ties") ties = value;
   }
   return {losses + wins + ties, wins};
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/backend_login.h"
+#include "shell/statistics_screen.h"
 
 namespace shell {
 
@@ -22,6 +22,6 @@ struct OnlineTotals {
 };
 // The backend's "losses", "wins" and "ties"; a later entry of a name overrides an
 // earlier one, other names are skipped.
-OnlineTotals SumOnline(const std::vector<StatisticValue>& result);
+OnlineTotals SumOnline(const BackendStatistics& result);
 
 }  // namespace shell
