@@ -48,6 +48,11 @@ struct Shell {
     std::error_code ec;
     fs::remove_all(folder, ec);
   }
+  bool Started(benchmark::State& state) {
+    if (screen && MainMenuShown()) return true;
+    state.SkipWithError("the shell did not start");
+    return false;
+  }
   bool MainMenuShown() const {
     World* world = World::getInstance();
     return world && !world->isloading && game->scenes().IsLoaded("UI_Hauptmenu");
@@ -66,10 +71,7 @@ struct Shell {
 
 void BM_OpenScreen(benchmark::State& state) {
   Shell shell;
-  if (!shell.screen || !shell.MainMenuShown()) {
-    state.SkipWithError("the shell did not start");
-    return;
-  }
+  if (!shell.Started(state)) return;
   const std::string scene = kScreens[state.range(0)];
   state.SetLabel(scene);
   World& world = *World::getInstance();
@@ -90,10 +92,7 @@ BENCHMARK(BM_OpenScreen)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawnScreenFrame(benchmark::State& state) {
   Shell shell;
-  if (!shell.screen || !shell.MainMenuShown()) {
-    state.SkipWithError("the shell did not start");
-    return;
-  }
+  if (!shell.Started(state)) return;
   const std::string scene = kScreens[state.range(0)];
   state.SetLabel(scene);
   World::getInstance()->SwitchScreen("UI_Hauptmenu", scene);
@@ -107,10 +106,7 @@ BENCHMARK(BM_DrawnScreenFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_SettingsToggleWithSave(benchmark::State& state) {
   Shell shell;
-  if (!shell.screen || !shell.MainMenuShown()) {
-    state.SkipWithError("the shell did not start");
-    return;
-  }
+  if (!shell.Started(state)) return;
   World::getInstance()->SwitchScreen("UI_Hauptmenu", "UI_Settings");
   shell.Settle();
   SettingsUI* settings = shell.game->FindComponent<SettingsUI>();
