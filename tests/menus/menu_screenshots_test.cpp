@@ -27,20 +27,28 @@ struct ScreenShot {
   std::string file;
 };
 
-TEST(MenuScreenshots, EachScreenInRussian) {
-  const std::vector<ScreenShot> shots = {{"ButtonMenu Info", "UI_Info", "info_ru"},
-                                         {"ButtonInvite", "UI_Invite", "share_ru"},
-                                         {"ButtonMenu Manual", "UI_Manual", "manual_page1_ru"},
-                                         {"ButtonMenu Profil", "UI_Statistic", "statistics_empty_ru"}};
-  for (const ScreenShot& s : shots) {
-    ShellApp app(Drawn("ru"));
-    ASSERT_TRUE(Open(app, s.button, s.scene)) << s.file;
-    Shoot(app, s.file);
-  }
+// One case per screen, so CTest can draw them side by side.
+class EachScreen : public ::testing::TestWithParam<ScreenShot> {};
+
+TEST_P(EachScreen, InRussian) {
+  const ScreenShot& s = GetParam();
+  ShellApp app(Drawn("ru"));
+  ASSERT_TRUE(Open(app, s.button, s.scene)) << s.file;
+  Shoot(app, s.file);
 }
 
-TEST(MenuScreenshots, SettingsInThreeThemes) {
-  for (int theme = 1; theme <= 3; ++theme) {
+INSTANTIATE_TEST_SUITE_P(MenuScreenshots, EachScreen,
+                         ::testing::Values(ScreenShot{"ButtonMenu Info", "UI_Info", "info_ru"},
+                                           ScreenShot{"ButtonInvite", "UI_Invite", "share_ru"},
+                                           ScreenShot{"ButtonMenu Manual", "UI_Manual", "manual_page1_ru"},
+                                           ScreenShot{"ButtonMenu Profil", "UI_Statistic", "statistics_empty_ru"}),
+                         [](const auto& info) { return info.param.file; });
+
+class SettingsTheme : public ::testing::TestWithParam<int> {};
+
+TEST_P(SettingsTheme, InRussian) {
+  {
+    const int theme = GetParam();
     AppOptions options = Drawn("ru");
     options.prepare = [theme](ShellContext&, engine::SettingsStore& store) {
       LaterLaunch(store);
@@ -52,7 +60,9 @@ TEST(MenuScreenshots, SettingsInThreeThemes) {
   }
 }
 
-TEST(MenuScreenshots, StatisticsWithDataAndASecondManualPage) {
+INSTANTIATE_TEST_SUITE_P(MenuScreenshots, SettingsTheme, ::testing::Values(1, 2, 3));
+
+TEST(MenuScreenshots, StatisticsWithData) {
   AppOptions options = Drawn("ru");
   options.prepare = [](ShellContext&, engine::SettingsStore& store) {
     LaterLaunch(store);
@@ -67,11 +77,12 @@ TEST(MenuScreenshots, StatisticsWithDataAndASecondManualPage) {
       store.SetInt("prevs_stats_punkte_0_" + std::to_string(i), points[i]);
     }
   };
-  {
-    ShellApp app(options);
-    ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
-    Shoot(app, "statistics_data_ru");
-  }
+  ShellApp app(options);
+  ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
+  Shoot(app, "statistics_data_ru");
+}
+
+TEST(MenuScreenshots, ASecondManualPage) {
   ShellApp manual(Drawn("ru"));
   ASSERT_TRUE(Open(manual, "ButtonMenu Manual", "UI_Manual"));
   ASSERT_TRUE(manual.driver().Tap("ManualTab3"));
