@@ -124,6 +124,20 @@ TEST(SettingsScreen, ThemesChangeTheTableAndAreStoredWhenTheScreenGoes) {
   }
 }
 
+TEST(SettingsScreen, TheThemeIsStoredAlsoWhenTheProgramEndsOnTheScreen) {
+  auto folder = std::make_shared<TempFolder>();
+  {
+    ShellApp app(LaterLaunchOptions(), folder);
+    ASSERT_TRUE(Open(app, "ButtonMenu Settings", "UI_Settings"));
+    ASSERT_TRUE(app.driver().Tap("Theme3"));
+    app.driver().Frames(1);
+  }
+  ShellApp again(LaterLaunchOptions(), folder);
+  ASSERT_TRUE(again.WaitForMainMenu());
+  EXPECT_EQ(again.Stored("prevs_theme"), "3");
+  EXPECT_EQ(TablePicture(again), "images/table_3");
+}
+
 TEST(SettingsScreen, LeavingReportsTheChangedOptionsOnlyThroughBack) {
   struct Case {
     std::string name;
