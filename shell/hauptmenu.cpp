@@ -123,6 +123,7 @@ void Hauptmenu::OnDestroy() {
   PopupAlertData::okPressed.Unsubscribe(this, &Hauptmenu::lowOKPressed);
   PopupAlertData::okPressed.Unsubscribe(this, &Hauptmenu::highOKPressed);
   if (W && W->hmenu == this) W->hmenu = nullptr;
+  block_.Release();
 }
 
 void Hauptmenu::SetAnimationSpeed() {
@@ -133,7 +134,7 @@ void Hauptmenu::SetAnimationSpeed() {
   }
 }
 
-void Hauptmenu::SetTouchBlock(int n) { shell::TouchBlockFromAnimation(n); }
+void Hauptmenu::SetTouchBlock(int n) { block_.FromAnimation(n); }
 
 // Loading phase
 
@@ -293,7 +294,18 @@ void Hauptmenu::OnPressed(int code) {
 }
 
 void Hauptmenu::onInvited() {
+  if (!allready) {
+    invited_during_intro_ = true;
+    return;
+  }
   if (engine::Animator* a = AnimatorOf(anim)) a->SetTrigger("ONLINE");
+}
+
+void Hauptmenu::AllReady() {
+  allready = true;
+  if (!invited_during_intro_) return;
+  invited_during_intro_ = false;
+  onInvited();
 }
 
 void Hauptmenu::LeaveFor(std::string_view screen) {

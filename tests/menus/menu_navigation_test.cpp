@@ -119,3 +119,22 @@ TEST(MenuNavigation, AnInvitationClosesEachScreenButTheShareScreen) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// The hub's HidePopups also takes the manual away: it goes the way its Back goes, so the
+// player is not left on an empty table.
+TEST(MenuNavigation, HidingThePopupsSendsTheManualBackToItsOpener) {
+  ShellApp app(LaterLaunchOptions());
+  ASSERT_TRUE(Open(app, "ButtonMenu Manual", "UI_Manual"));
+  World::getInstance()->HidePopups();
+  World::getInstance()->HidePopups();
+  EXPECT_TRUE(BackInMainMenu(app));
+  int menus = 0;
+  for (const std::string& s : app.LoadedScenes()) menus += s == "UI_Hauptmenu" ? 1 : 0;
+  EXPECT_EQ(menus, 1);
+}
+
+}  // namespace
+}  // namespace menu_test

@@ -46,6 +46,7 @@ void Info::Awake() {
 }
 
 void Info::OnDestroy() {
+  block_.Release();
   MenuManager::onPressed.Unsubscribe(pressed_token_);
   World::onInvited.Unsubscribe(invited_token_);
 }
@@ -121,4 +122,4 @@ void Info::AndroidBack() {
   shell::TriggerAnimation(anim, "BACK");
 }
 
-void Info::SetTouchBlock(int n) { shell::TouchBlockFromAnimation(n); }
+void Info::SetTouchBlock(int n) { block_.FromAnimation(n); }

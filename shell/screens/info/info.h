@@ -4,6 +4,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
+#include "shell/popup_buttons.h"
 
 class World;
 
@@ -33,6 +34,7 @@ class Info : public engine::Behaviour {
 
   World* W = nullptr;
   engine::NodeRef anim, rate, dornavi, txttechnics1, txttechnics2, txttechnics4;
+  shell::AnimationTouchBlock block_;
   engine::Event<int>::Token pressed_token_ = 0;
   engine::Event<>::Token invited_token_ = 0;
 };

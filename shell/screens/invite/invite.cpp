@@ -25,6 +25,7 @@ void Invite::Awake() {
 }
 
 void Invite::OnDestroy() {
+  block_.Release();
   MenuManager::onPressed.Unsubscribe(pressed_token_);
   PopupAlertData::okPressed.Unsubscribe(this, &Invite::OKPressed);
 }
@@ -105,4 +106,4 @@ void Invite::OKPressed(int) { PopupAlertData::okPressed.Unsubscribe(this, &Invit
 
 void Invite::AndroidBack() { shell::TriggerAnimation(anim, "BACK"); }
 
-void Invite::SetTouchBlock(int n) { shell::TouchBlockFromAnimation(n); }
+void Invite::SetTouchBlock(int n) { block_.FromAnimation(n); }

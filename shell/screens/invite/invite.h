@@ -7,6 +7,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
+#include "shell/popup_buttons.h"
 
 class World;
 
@@ -41,5 +42,6 @@ class Invite : public engine::Behaviour {
   World* W = nullptr;
   engine::NodeRef anim;
   engine::RoutineHandle share_;
+  shell::AnimationTouchBlock block_;
   engine::Event<int>::Token pressed_token_ = 0;
 };

@@ -27,6 +27,7 @@ void Manual::Awake() {
 }
 
 void Manual::OnDestroy() {
+  block_.Release();
   MenuManager::onPressed.Unsubscribe(pressed_token_);
   World::onInvited.Unsubscribe(invited_token_);
 }
@@ -34,7 +35,9 @@ void Manual::OnDestroy() {
 void Manual::OnPressed(int) { shell::TriggerAnimation(anim, "BACK"); }
 
 void Manual::back() {
-  if (!W) return;
+  // Once: the hub may also send the manual away while its Back animation runs.
+  if (!W || leaving_) return;
+  leaving_ = true;
   switch (W->oldscreen) {
     case Globals::Old_Profil: W->SwitchScreen("UI_Manual", "UI_Profil"); break;
     case Globals::Old_Settings: W->SwitchScreen("UI_Manual", "UI_Settings"); break;
@@ -51,4 +54,4 @@ void Manual::onInvited() {
 
 void Manual::AndroidBack() { shell::TriggerAnimation(anim, "BACK"); }
 
-void Manual::SetTouchBlock(int n) { shell::TouchBlockFromAnimation(n); }
+void Manual::SetTouchBlock(int n) { block_.FromAnimation(n); }

@@ -4,6 +4,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
+#include "shell/popup_buttons.h"
 
 class World;
 
@@ -21,7 +22,9 @@ class Manual : public engine::Behaviour {
 
  private:
   World* W = nullptr;
+  bool leaving_ = false;
   engine::NodeRef anim;
+  shell::AnimationTouchBlock block_;
   engine::Event<int>::Token pressed_token_ = 0;
   engine::Event<>::Token invited_token_ = 0;
 };

@@ -88,6 +88,7 @@ void SettingsUI::Start() {
 }
 
 void SettingsUI::OnDestroy() {
+  block_.Release();
   MenuManager::onPressed.Unsubscribe(pressed_token_);
   World::onInvited.Unsubscribe(invited_token_);
   // Stored once per visit, whichever way the screen is left.
@@ -205,4 +206,4 @@ void SettingsUI::onInvited() {
   if (MenuManager* bar = MenuManager::instance) bar->Clicked(4);
 }
 
-void SettingsUI::SetTouchBlock(int n) { shell::TouchBlockFromAnimation(n); }
+void SettingsUI::SetTouchBlock(int n) { block_.FromAnimation(n); }

@@ -8,6 +8,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
+#include "shell/popup_buttons.h"
 
 class World;
 
@@ -60,6 +61,7 @@ class SettingsUI : public engine::Behaviour {
   std::array<std::array<std::string, 2>, kOptions> pictures_;
   std::array<engine::NodeRef, 3> theme;
   engine::NodeRef panelAd, anim;
+  shell::AnimationTouchBlock block_;
   engine::Event<int>::Token pressed_token_ = 0;
   engine::Event<>::Token invited_token_ = 0;
 };

@@ -85,6 +85,7 @@ void Statistiken::Start() {
 }
 
 void Statistiken::OnDestroy() {
+  block_.Release();
   MenuManager::onPressed.Unsubscribe(pressed_token_);
   World::onInvited.Unsubscribe(invited_token_);
   PopupAlertData::okPressed.Unsubscribe(this, &Statistiken::DeleteStatsSure);
@@ -216,4 +217,4 @@ void Statistiken::DeleteStatsSure(int answer) {
   PrintHighscore();
 }
 
-void Statistiken::SetTouchBlock(int n) { shell::TouchBlockFromAnimation(n); }
+void Statistiken::SetTouchBlock(int n) { block_.FromAnimation(n); }

@@ -10,6 +10,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
+#include "shell/popup_buttons.h"
 #include "shell/statistics_screen.h"
 
 class World;
@@ -60,6 +61,7 @@ class Statistiken : public engine::Behaviour, public StatisticsScreen {
   std::vector<engine::NodeRef> nametxt, punktetxt, prozenttxt;
   engine::NodeRef online_games, online_gameswon, stats_online_games, stats_online_gameswon;
   engine::NodeRef paneloffline, panelonline, butdelete, anim;
+  shell::AnimationTouchBlock block_;
   engine::Event<int>::Token pressed_token_ = 0;
   engine::Event<>::Token invited_token_ = 0;
 };
