@@ -138,3 +138,22 @@ TEST(MenuNavigation, HidingThePopupsSendsTheManualBackToItsOpener) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// A bar code that is not Back's (a tap made before the screen opened) closes the share
+// screen too; the main menu then shows no Back whose tap nobody would answer.
+TEST(MenuNavigation, AStaleBarCodeClosesTheShareScreenAndTheMainMenuShowsNoBack) {
+  ShellApp app(LaterLaunchOptions());
+  ASSERT_TRUE(Open(app, "ButtonInvite", "UI_Invite"));
+  ASSERT_TRUE(MenuManager::instance->ShownActive(MenuManager::Back));
+  MenuManager::Pressed(MenuManager::Manual);
+  ASSERT_TRUE(BackInMainMenu(app));
+  app.driver().Seconds(0.5);
+  EXPECT_FALSE(MenuManager::instance->ShownActive(MenuManager::Back));
+  EXPECT_FALSE(app.driver().Tap("ButtonMenu Back"));
+}
+
+}  // namespace
+}  // namespace menu_test
