@@ -117,11 +117,6 @@ TEST(MenuNavigation, AnInvitationClosesEachScreenButTheShareScreen) {
   }
 }
 
-}  // namespace
-}  // namespace menu_test
-
-namespace menu_test {
-namespace {
 
 // The hub's HidePopups also takes the manual away: it goes the way its Back goes, so the
 // player is not left on an empty table.
@@ -136,11 +131,6 @@ TEST(MenuNavigation, HidingThePopupsSendsTheManualBackToItsOpener) {
   EXPECT_EQ(menus, 1);
 }
 
-}  // namespace
-}  // namespace menu_test
-
-namespace menu_test {
-namespace {
 
 // A bar code that is not Back's (a tap made before the screen opened) closes the share
 // screen too; the main menu then shows no Back whose tap nobody would answer.
