@@ -314,7 +314,10 @@ void Hauptmenu::LeaveFor(std::string_view screen) {
   W->SwitchScreen("UI_Hauptmenu", screen);
 }
 
-void Hauptmenu::ProfilPressed() { LeaveFor("UI_Profil"); }
+void Hauptmenu::ProfilPressed() {
+  W->HideHauptmenu();
+  W->OpenProfileHub("UI_Hauptmenu");
+}
 void Hauptmenu::RulesPressed() { LeaveFor("UI_Manual"); }
 void Hauptmenu::Info() { LeaveFor("UI_Info"); }
 void Hauptmenu::InviteClicked() { LeaveFor("UI_Invite"); }
@@ -423,7 +426,7 @@ void Hauptmenu::onHighRating(const std::string& store_address) {
 
 void Hauptmenu::lowOKPressed(int answer) {
   PopupAlertData::okPressed.Unsubscribe(this, &Hauptmenu::lowOKPressed);
-  if (answer == 1) W->context().hooks.openFeedbackMail();
+  if (answer == 1) W->OpenFeedbackMail();
 }
 
 void Hauptmenu::highOKPressed(int answer) {

@@ -6,6 +6,7 @@
 // audio::Devices.
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/services/services.h"
@@ -41,11 +42,16 @@ struct ShellHooks {
   // Adverts: the start advert (true when one was shown) and the banner.
   std::function<bool()> showStartAd = [] { return false; };
   std::function<void()> showBanner = [] {};
-  // Engagement: retention events at start-up, the hints ticker, the feedback mail.
+  // Adverts: the consent dialog opened again, the ad kit's version ("" without one).
+  std::function<void()> editConsent = [] {};
+  std::function<std::string()> adKitVersion = [] { return std::string(); };
+  // Engagement: retention events at start-up, the hints ticker, the feedback mail (empty:
+  // the platform helper's), the achievement for a started feedback mail.
   std::function<void()> retentionEvents = [] {};
   std::function<bool()> hintsLoaded = [] { return false; };
   std::function<std::string()> hintText = [] { return std::string(); };
-  std::function<void()> openFeedbackMail = [] {};
+  std::function<void()> openFeedbackMail;
+  std::function<void()> sentEmail = [] {};
   // The match's neighbours: an interstitial advert after a match (true when one showed),
   // the achievements told of a match's end, the hint toasts stopped when a match loads,
   // the success haptic of a win, the online match's provisional start in the backend.

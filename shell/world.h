@@ -4,13 +4,16 @@
 // back key onto whatever is on top, opens the popups, plays the sound effects, holds
 // the touch blocker and the navigation flags the screens share, and is the single
 // entry of analytics events. Every other part reaches it through World::getInstance.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
 #include "platform/services/event_params.h"
+#include "shell/backend_login.h"
 #include "sim/enums.h"
 #include "shell/play_time.h"
 #include "shell/screen_codes.h"
@@ -20,6 +23,7 @@
 #include "shell/touch_blocker.h"
 
 class Hauptmenu;
+class ThemeTable;
 class RuntimeConfigContainer;
 
 class World : public engine::Behaviour, public ScreenCodes {
@@ -65,6 +69,9 @@ class World : public engine::Behaviour, public ScreenCodes {
   bool continueGame = false;
   bool backToMainmenuMP = false;
   bool infoShown = false;
+  // Where the settings screen's Back leads (Globals::Old_Hauptmenu or Old_Profil); kept
+  // while the settings screen sends the player to the manual and back.
+  int settingsOpener = 1;
   std::string userinput;
   Hauptmenu* hmenu = nullptr;
 
@@ -145,6 +152,10 @@ class World : public engine::Behaviour, public ScreenCodes {
   // This build has the scene's file.
   bool SceneExists(std::string_view name) const;
   void LoadMatchMakingScreen();
+  // The profile hub; until this build has one, the statistics screen it leads to.
+  void OpenProfileHub(std::string_view from);
+  // The feedback mail: the hook when one is set, else the platform helper's.
+  void OpenFeedbackMail();
 
   // Language: the code of the text files for the system language, and their names.
   std::string GetCountryCode() const;
@@ -153,8 +164,8 @@ class World : public engine::Behaviour, public ScreenCodes {
   static std::string GetLanguageName(std::string_view code);
   static std::string GetSocialLanguageName(std::string_view code);
 
-  // The table picture of the theme (1 to 3).
-  void ApplyTheme();
+  // The 3D table's theme component on the boot scene; null before it is there.
+  ThemeTable* themeTable = nullptr;
 
   ShellContext& context() const { return *context_; }
 
@@ -166,6 +177,5 @@ class World : public engine::Behaviour, public ScreenCodes {
   PlayTime play_time_;
   TouchBlocker touch_blocker_;
   engine::NodeRef touchblock_;
-  engine::NodeRef table_;
   engine::NodeRef teaser_;
 };

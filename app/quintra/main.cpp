@@ -24,6 +24,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/view3d/table_view.h"
 #include "shell/backend_login.h"
+#include "shell/bridge/links.h"
 #include "shell/shell_install.h"
 
 namespace {
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
   game.SetCanvas(&screen->GetCanvas());
 
   engine::SettingsStore store = engine::SettingsStore::OpenFile(engine::SettingsFile(data_dir));
-  services::DesktopServices desktop(data_dir, options.language);
+  services::DesktopServices desktop(data_dir, options.language, assets, !options.headless);
+  desktop.platform_plugin().SetSocialPage(shell::LoadLinks(assets).maker_social);
   DesktopBackendLogin backend(options.backend);
   ShellContext context;
   context.services = desktop.bundle();

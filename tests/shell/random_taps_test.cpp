@@ -21,6 +21,11 @@
 #include "shell/hauptmenu.h"
 #include "shell/menu_manager.h"
 #include "shell/popup_alert_data.h"
+#include "shell/screens/info/info.h"
+#include "shell/screens/invite/invite.h"
+#include "shell/screens/manual/manual.h"
+#include "shell/screens/settings/settings_ui.h"
+#include "shell/screens/statistics/statistiken.h"
 #include "shell/world.h"
 #include "shell_app.h"
 
@@ -167,9 +172,13 @@ class TapRun {
       popup_up = popup_up || engine().scenes().IsLoadQueued(popup);
     }
 
-    const size_t menus = engine().FindComponents<Hauptmenu>(true).size();
-    EXPECT_LE(MenuManager::onPressed.SubscriberCount(), menus) << "bar subscriber left, " << Where();
-    EXPECT_LE(World::onInvited.SubscriberCount(), menus) << "invitation subscriber left, " << Where();
+    // Each open screen listens to the bar once and, but the share screen, to invitations.
+    const size_t invited = engine().FindComponents<Hauptmenu>(true).size() + engine().FindComponents<Statistiken>(true).size() +
+                           engine().FindComponents<SettingsUI>(true).size() + engine().FindComponents<Info>(true).size() +
+                           engine().FindComponents<Manual>(true).size();
+    const size_t bar = invited + engine().FindComponents<Invite>(true).size();
+    EXPECT_LE(MenuManager::onPressed.SubscriberCount(), bar) << "bar subscriber left, " << Where();
+    EXPECT_LE(World::onInvited.SubscriberCount(), invited) << "invitation subscriber left, " << Where();
     if (!popup_up) {
       EXPECT_EQ(PopupAlertData::okPressed.SubscriberCount(), 0u) << "answer subscriber left, " << Where();
     }
