@@ -27,6 +27,8 @@ Outcome PlayMatch(play_test::MatchApp& m, int32_t mode, int32_t confirmed) {
   o.quintras = GameData::player[0].quintras_done;
   const Category* bonus = GameData::GetCategoryByType(Sim::CategoryType::Bonus);
   o.bonus = bonus && bonus->GetScore(0) > 0;
+  EXPECT_TRUE(m.app.WaitForScene("UI_Game_Result"));
+  EXPECT_TRUE(m.app.TapWhenReady("ButtonMainMenu"));
   EXPECT_TRUE(m.app.WaitForScene("UI_Game", false));
   EXPECT_TRUE(m.app.WaitForMainMenu());
   return o;

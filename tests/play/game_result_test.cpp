@@ -85,10 +85,10 @@ struct LeaveCase {
   std::string tap;  // empty: the back key
 };
 
-TEST(GameResult, MainMenuBackKeyAndAMissingScreenLeaveWithThePlayScreenGone) {
+TEST(GameResult, MainMenuAndBackKeyLeaveWithThePlayScreenGone) {
   const std::vector<LeaveCase> cases = {
       {"main menu button", false, "ButtonMainMenu"},
-      {"statistics, logged in, in a build without that screen", true, "ButtonStatistics"},
+      {"main menu button, logged in", true, "ButtonMainMenu"},
       {"back key", false, ""},
   };
   MatchApp m;
@@ -111,6 +111,24 @@ TEST(GameResult, MainMenuBackKeyAndAMissingScreenLeaveWithThePlayScreenGone) {
     EXPECT_TRUE(m.app.WaitForMainMenu()) << c.name;
     EXPECT_FALSE(World::getInstance()->fromResultScreen) << c.name;
   }
+}
+
+TEST(GameResult, StatisticsOpenOverThePlayScreenAndComeBackToTheResult) {
+  MatchApp m;
+  ASSERT_TRUE(m.app.WaitForMainMenu());
+  m.app.backend.logged_in = true;
+  ASSERT_TRUE(PlayToGameOver(m));
+  ASSERT_TRUE(m.app.WaitForScene("UI_Game_Result"));
+  ASSERT_TRUE(m.app.TapWhenReady("ButtonStatistics"));
+  ASSERT_TRUE(m.app.WaitForScene("UI_Statistic"));
+  EXPECT_TRUE(m.app.SceneLoaded("UI_Game")) << "the play screen stays under the statistics";
+  EXPECT_TRUE(World::getInstance()->fromResultScreen);
+  m.app.driver().RunUntil([&] { return !m.app.driver().engine().input().touch_block(); });
+  m.app.driver().Back();
+  ASSERT_TRUE(m.app.WaitForScene("UI_Game_Result"));
+  ASSERT_TRUE(m.app.TapWhenReady("ButtonMainMenu"));
+  EXPECT_TRUE(m.app.WaitForScene("UI_Game", false));
+  EXPECT_TRUE(m.app.WaitForMainMenu());
 }
 
 struct FixtureCase {

@@ -21,6 +21,7 @@
 #include "shell/hauptmenu.h"
 #include "shell/menu_manager.h"
 #include "shell/popup_alert_data.h"
+#include "shell/screens/game_setup/game_setup.h"
 #include "shell/screens/info/info.h"
 #include "shell/screens/invite/invite.h"
 #include "shell/screens/manual/manual.h"
@@ -175,7 +176,7 @@ class TapRun {
     // Each open screen listens to the bar once and, but the share screen, to invitations.
     const size_t invited = engine().FindComponents<Hauptmenu>(true).size() + engine().FindComponents<Statistiken>(true).size() +
                            engine().FindComponents<SettingsUI>(true).size() + engine().FindComponents<Info>(true).size() +
-                           engine().FindComponents<Manual>(true).size();
+                           engine().FindComponents<Manual>(true).size() + engine().FindComponents<GameSetup>(true).size();
     const size_t bar = invited + engine().FindComponents<Invite>(true).size();
     EXPECT_LE(MenuManager::onPressed.SubscriberCount(), bar) << "bar subscriber left, " << Where();
     EXPECT_LE(World::onInvited.SubscriberCount(), invited) << "invitation subscriber left, " << Where();
