@@ -35,6 +35,7 @@ World* World::getInstance() {
 void World::Configure(engine::Params& params) {
   touchblock_ = engine::NodeRef(params.NodeAt("touchblock"));
   table_ = engine::NodeRef(params.NodeAt("table"));
+  diceLayerMask = static_cast<uint32_t>(params.Int("diceLayerMask", static_cast<int>(diceLayerMask)));
 }
 
 void World::Awake() {

@@ -64,6 +64,8 @@ class World : public engine::Behaviour, public ScreenCodes {
   bool infoShown = false;
   std::string userinput;
   Hauptmenu* hmenu = nullptr;
+  // The layers a tap on the play table may hit: the dice's (scene value).
+  uint32_t diceLayerMask = 1u << 8;
 
   // Services
   void InitGameService();

@@ -22,6 +22,7 @@
 #include "platform/services/services.h"
 #include "platform/ui/event_system.h"
 #include "platform/view3d/table_view.h"
+#include "play/dice/dice_install.h"
 #include "shell/backend_login.h"
 #include "shell/shell_install.h"
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   context.services = desktop.bundle();
   context.store = &store;
   context.backend = &backend;
+  dice::Install(game, context.hooks);
   shell::Install(game, std::move(context));
 
   engine::WindowInput input(game);

@@ -1,0 +1,28 @@
+#include "play/dice/dice_install.h"
+
+#include "platform/engine/engine.h"
+#include "play/dice/dice.h"
+#include "play/dice/dice_cup.h"
+#include "play/dice/dice_data_cache.h"
+#include "play/dice/dice_stack.h"
+#include "play/dice/shadow_position.h"
+#include "play/dice/stack_position.h"
+#include "shell/shell_context.h"
+
+namespace dice {
+
+void Install(engine::Engine& engine, ShellHooks& hooks) {
+  hooks.loadRecordedThrows = [] {
+    if (DiceDataCache* cache = DiceDataCache::Instance()) cache->Load();
+  };
+  hooks.throwsLoaded = [] { return DiceDataCache::DDC && DiceDataCache::DDC->IsLoaded; };
+  engine::Registry& r = engine.registry();
+  if (r.Has("DiceCup")) return;
+  r.Register<Dice>("Dice");
+  r.Register<DiceCup>("DiceCup");
+  r.Register<DiceStack>("DiceStack");
+  r.Register<StackPosition>("StackPosition");
+  r.Register<ShadowPosition>("ShadowPosition");
+}
+
+}  // namespace dice
