@@ -58,6 +58,8 @@ struct World {
 
 std::optional<DiceData> RecordThrow(const TableLayout& table, int diceCount, uint64_t seed,
                                     const ThrowSettings& settings, std::string& reason) {
+  // A die counts as asleep after resting this long (Bullet's own setting is global).
+  gDeactivationTime = settings.rest_seconds;
   World w;
   w.world.setGravity(btVector3(0, -settings.gravity, 0));
   for (const gfx::space3d::OrientedBox& box : table.board) w.Add(box.half_extents, box.center, box.rotation, 0);
@@ -68,11 +70,10 @@ std::optional<DiceData> RecordThrow(const TableLayout& table, int diceCount, uin
   for (int i = 0; i < diceCount; ++i) {
     const TableLayout::Pose& pose = table.start[static_cast<size_t>(i)];
     btRigidBody& body = w.Add(glm::vec3(edge * 0.5f), pose.position, pose.rotation, 1);
-    body.setDeactivationTime(0.4f);
     // Tossed away from the player, out of the cup towards the far wall, spinning.
-    body.setLinearVelocity(btVector3(Uniform(random, -2.5f, 1.0f), Uniform(random, 3.0f, 5.5f),
-                                     Uniform(random, -13.0f, -9.0f)));
-    body.setAngularVelocity(btVector3(Uniform(random, -15, 15), Uniform(random, -15, 15), Uniform(random, -15, 15)));
+    body.setLinearVelocity(btVector3(Uniform(random, -2.0f, 0.5f), Uniform(random, 8.0f, 11.0f),
+                                     Uniform(random, -7.5f, -4.5f)));
+    body.setAngularVelocity(btVector3(Uniform(random, -12, 12), Uniform(random, -12, 12), Uniform(random, -12, 12)));
     dice.push_back(&body);
   }
 

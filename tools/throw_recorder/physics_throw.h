@@ -13,7 +13,8 @@ namespace recorder {
 struct ThrowSettings {
   double step = 1.0 / 60.0;
   int max_steps = 600;             // 10 s: a throw still moving then is redrawn
-  float gravity = 40.0f;           // units/s^2 for a die of edge 1
+  float gravity = 30.0f;           // units/s^2 for a die of edge 1
+  float rest_seconds = 0.3f;       // still this long: asleep
   float flat_degrees = 3.0f;       // top face this close to up
   float clearance = 1.25f;         // centres at least this many edges apart
   float view_margin = 0.04f;       // of the viewport, around every landed corner
