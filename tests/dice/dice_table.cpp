@@ -37,7 +37,9 @@ DiceTable::DiceTable(TableOptions options)
   Prefs::diceanimation = options.animation ? 1 : 0;
   Prefs::animSpeed = options.animSpeed;
   Prefs::layout = 0;
+  // As the game loader opens the play screen: the main menu goes, the blocker with it.
   World::getInstance()->UnloadScene("UI_Hauptmenu");
+  World::getInstance()->SetTouchBlock(false);
   engine().scenes().Load("UI_Game", engine::LoadMode::Additive);
   driver_->RunUntil([this] { return (cup_ = engine().FindComponent<DiceCup>()) != nullptr; });
   driver_->Frames(1);
