@@ -13,7 +13,7 @@ const std::filesystem::path kShots(QUINTRA_SCREENSHOT_DIR);
 
 TEST(DiceScreenshots, SixDiceMidFlightAndLanded) {
   std::filesystem::create_directories(kShots);
-  DiceTable t({.dice = 6, .drawing = testkit::DriverOptions::Drawing::Offscreen});
+  DiceTable t({.dice = 6, .drawing = testkit::DriverOptions::Drawing::Offscreen, .step_seconds = 0.05});
   t.Roll({1, 2, 3, 4, 5, 6}, 3);
   t.driver().Seconds(0.3);
   EXPECT_TRUE(t.driver().SaveScreenshot(kShots / "dice_six_mid_flight.png"));
@@ -24,7 +24,7 @@ TEST(DiceScreenshots, SixDiceMidFlightAndLanded) {
 
 TEST(DiceScreenshots, FiveDiceInTheKeepRowTwoKept) {
   std::filesystem::create_directories(kShots);
-  DiceTable t({.dice = 5, .drawing = testkit::DriverOptions::Drawing::Offscreen});
+  DiceTable t({.dice = 5, .drawing = testkit::DriverOptions::Drawing::Offscreen, .step_seconds = 0.05});
   t.Roll({3, 5, 1, 6, 2}, 8);
   ASSERT_TRUE(t.Land());
   ASSERT_TRUE(t.StackAll());
