@@ -17,6 +17,7 @@ class ImageCache {
   struct Image {
     SDL_Texture* texture = nullptr;  // null: missing
     Size size;
+    bool opaque = false;  // every pixel fully covers: drawn untinted it needs no blending
   };
 
   // "images/dice_1" is assets_root/images/dice_1.png. A missing or unreadable image
@@ -27,6 +28,7 @@ class ImageCache {
   struct Entry {
     TexturePtr texture;
     Size size;
+    bool opaque = false;
   };
 
   SDL_Renderer* renderer_;
