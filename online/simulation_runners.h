@@ -42,6 +42,7 @@ class SimulationRunners {
     std::string id;
     std::unique_ptr<Runner> runner;
   };
+  bool Find(const Runner* runner) const;
   void Forward(Runner& runner);
   void Retire(std::unique_ptr<Runner> runner);
 

@@ -36,6 +36,7 @@ void World::Configure(engine::Params& params) {
   touchblock_ = engine::NodeRef(params.NodeAt("touchblock"));
   table_ = engine::NodeRef(params.NodeAt("table"));
   diceLayerMask = static_cast<uint32_t>(params.Int("diceLayerMask", static_cast<int>(diceLayerMask)));
+  teaser_ = engine::NodeRef(params.NodeAt("teaser"));
 }
 
 void World::Awake() {

@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "platform/engine/behaviour.h"
+#include "platform/core/random.h"
 #include "platform/lockstep/command.h"
+#include "platform/lockstep/player_ref.h"
 #include "play/controller/dice_cup_interface.h"
 #include "play/controller/game_ui_interface.h"
 #include "sim/client/roll.h"
@@ -54,8 +56,8 @@ class Game : public engine::Behaviour {
   // Registers a cup with a view (null: back to the one without).
   void SetDiceCup(DiceCupInterface* cup);
 
-  // Sends for a player slot (raw, slot + 1) of this device; sets pending.
-  void SendCommand(int32_t playerSlot, const lockstep::CommandBase& command);
+  // Sends for a player slot of this device; sets pending.
+  void SendCommand(lockstep::PlayerRef player, const lockstep::CommandBase& command);
   // One status report per local seat.
   void SendWorkingDone(std::string_view from);
   // The play screen's sends: the cup's roll, and a row with its points, for the current
@@ -88,8 +90,8 @@ class Game : public engine::Behaviour {
   void OnWorkingDone();
   void OnTurnEnded(const Sim::EventTurnEnded& event);
 
-  // Whether this match's game over has been handled (once per match).
-  bool GameOverHandled() const { return gameOverHandled_; }
+  // Game-over popups confirmed in this run (the program's --quit-after-match).
+  int32_t MatchesConfirmed() const { return matchesConfirmed_; }
 
  private:
   void Poll();
@@ -99,12 +101,15 @@ class Game : public engine::Behaviour {
   void SelfPlay(const Sim::Frame& frame);
   engine::Routine ShutDown(std::optional<Sim::EndReason> reason);
   engine::Routine ShowResultScreen(bool afterAdvert);
+  void ReturnToMainMenu();
+  const Sim::Frame* Verified() const;
   bool IsLocalSlot(lockstep::PlayerRef player) const;
   int32_t LocalIndexOf(lockstep::PlayerRef player) const;
 
   std::unique_ptr<DiceCupInterface> viewlessCup_;
   bool gameOverHandled_ = false;
-  uint64_t okToken_ = 0;
-  bool okSubscribed_ = false;
-  engine::RoutineHandle shutDown_{};
+  int32_t matchesConfirmed_ = 0;
+  std::optional<uint64_t> okToken_;
+  core::Random selfPlayRandom_ = core::Random::FromSeed(1);
+  double selfPlayOkAt_ = -1;
 };

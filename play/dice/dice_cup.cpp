@@ -6,6 +6,7 @@
 #include "platform/engine/params.h"
 #include "platform/engine/transform.h"
 #include "platform/view3d/table_view.h"
+#include "play/controller/game.h"
 #include "play/dice/dice.h"
 #include "play/dice/dice_data_cache.h"
 #include "play/dice/dice_stack.h"
@@ -51,9 +52,15 @@ void DiceCup::Awake() {
   }
 }
 
-void DiceCup::Start() { Init(); }
+void DiceCup::Start() {
+  Init();
+  // While the table is shown the controller drives it in place of its viewless cup.
+  if (Game* game = Game::getInstance()) game->SetDiceCup(this);
+}
 
-void DiceCup::OnDestroy() {}
+void DiceCup::OnDestroy() {
+  if (Game* game = Game::getInstance(); game && game->diceCup == this) game->SetDiceCup(nullptr);
+}
 
 int DiceCup::DiceCount() const { return Prefs::settings_diceCount == 6 ? 6 : 5; }
 

@@ -2,7 +2,11 @@
 // Starts every match: unloads the calling screen, loads the play scene held before
 // activation, has the hub create the match, fills the seat table while the simulation
 // seats its players, and hands over to the match controller once seating is complete.
+#include <memory>
+#include <string>
+
 #include "platform/engine/behaviour.h"
+#include "platform/engine/node.h"
 #include "platform/engine/scene_manager.h"
 #include "sim/events.h"
 
@@ -16,6 +20,7 @@ class GameLoader : public engine::Behaviour {
 
   static GameLoader* Instance();
 
+  void Configure(engine::Params& params) override;
   void Awake() override;
   void OnDestroy() override;
 
@@ -38,6 +43,8 @@ class GameLoader : public engine::Behaviour {
   engine::Routine Loading();
   // Gives the load up: log, the run stopped, blocker lifted, main menu.
   void Abandon(const std::string& why);
+  void ShowLoadingText(bool shown);
 
   engine::RoutineHandle routine_{};
+  engine::NodeRef loadingText_;
 };
