@@ -55,7 +55,7 @@ void World::Awake() {
     play_time_.Load(store);
   }
   isloading = true;
-  context_->hooks.loadRecordedThrows();
+  if (context_->hooks.loadRecordedThrows) context_->hooks.loadRecordedThrows();
   fromResultScreen = fromStatScreen = fromMatchmakingScreen = fromMatchesScreen = false;
 
   const std::filesystem::path profiles = engine().options().assets_dir / "profiles";

@@ -23,7 +23,6 @@
 #include "platform/services/services.h"
 #include "platform/ui/event_system.h"
 #include "platform/view3d/table_view.h"
-#include "play/dice/dice_install.h"
 #include "shell/backend_login.h"
 #include "shell/shell_install.h"
 
@@ -101,7 +100,6 @@ int main(int argc, char** argv) {
   context.services = desktop.bundle();
   context.store = &store;
   context.backend = &backend;
-  dice::Install(game, context.hooks);
   shell::Install(game, std::move(context));
 
   engine::WindowInput input(game);

@@ -19,7 +19,6 @@
 #include "play/dice/dice.h"
 #include "play/dice/dice_cup.h"
 #include "play/dice/dice_data_cache.h"
-#include "play/dice/dice_install.h"
 #include "shell/prefs.h"
 #include "shell/shell_install.h"
 #include "shell/world.h"
@@ -41,7 +40,6 @@ class PlayTable {
     services_.device.language = "en";
     ShellContext context;
     context.services = services_.bundle();
-    dice::Install(*engine_, context.hooks);
     shell::Install(*engine_, std::move(context));
     engine_->scenes().Load("Main");
     for (int i = 0; i < 600 && !(World::getInstance() && World::getInstance()->afterstart && DiceDataCache::DDC &&

@@ -1,6 +1,6 @@
 #include "play/dice/dice_install.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 #include "play/dice/dice.h"
 #include "play/dice/dice_cup.h"
 #include "play/dice/dice_data_cache.h"
@@ -11,18 +11,21 @@
 
 namespace dice {
 
-void Install(engine::Engine& engine, ShellHooks& hooks) {
-  hooks.loadRecordedThrows = [] {
-    if (DiceDataCache* cache = DiceDataCache::Instance()) cache->Load();
-  };
-  hooks.throwsLoaded = [] { return DiceDataCache::DDC && DiceDataCache::DDC->IsLoaded; };
-  engine::Registry& r = engine.registry();
-  if (r.Has("DiceCup")) return;
+void Register(engine::Registry& r) {
   r.Register<Dice>("Dice");
   r.Register<DiceCup>("DiceCup");
   r.Register<DiceStack>("DiceStack");
   r.Register<StackPosition>("StackPosition");
   r.Register<ShadowPosition>("ShadowPosition");
+}
+
+void FillThrowHooks(ShellHooks& hooks) {
+  if (!hooks.loadRecordedThrows) {
+    hooks.loadRecordedThrows = [] {
+      if (DiceDataCache* cache = DiceDataCache::Instance()) cache->Load();
+    };
+  }
+  if (!hooks.throwsLoaded) hooks.throwsLoaded = [] { return DiceDataCache::DDC && DiceDataCache::DDC->IsLoaded; };
 }
 
 }  // namespace dice

@@ -1,16 +1,17 @@
 #pragma once
-// Makes the dice's behaviours known to an engine and hands the shell the hooks that
+// What the shell's installation takes from the dice: their behaviours, and the hooks that
 // load the recorded throws at start-up.
 struct ShellHooks;
 
 namespace engine {
-class Engine;
+class Registry;
 }
 
 namespace dice {
 
-// Registers "Dice", "DiceCup", "DiceStack", "StackPosition", "ShadowPosition" and
-// fills loadRecordedThrows / throwsLoaded. Call before shell::Install takes the hooks.
-void Install(engine::Engine& engine, ShellHooks& hooks);
+// "Dice", "DiceCup", "DiceStack", "StackPosition", "ShadowPosition".
+void Register(engine::Registry& registry);
+// Fills loadRecordedThrows and throwsLoaded where nobody else did.
+void FillThrowHooks(ShellHooks& hooks);
 
 }  // namespace dice

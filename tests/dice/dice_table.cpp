@@ -2,7 +2,6 @@
 
 #include "platform/engine/engine.h"
 #include "play/dice/dice_data_cache.h"
-#include "play/dice/dice_install.h"
 #include "shell/prefs.h"
 #include "shell/shell_install.h"
 #include "shell/world.h"
@@ -22,7 +21,6 @@ DiceTable::DiceTable(TableOptions options)
     ShellContext context;
     context.services = services.bundle();
     context.store = &store;
-    dice::Install(e, context.hooks);
     shell::Install(e, std::move(context));
     e.scenes().Load("Main");
   };
