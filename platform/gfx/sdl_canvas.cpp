@@ -61,6 +61,16 @@ void SdlCanvas::DrawImage(std::string_view resource_path, const Rect& dst, Color
   const ImageCache::Image image = images_.Get(resource_path);
   const float fill = std::clamp(fill_amount, 0.0f, 1.0f);
   if (image.texture == nullptr || fill <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  const Size whole{static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  if (fill >= 1 && (whole.w != image.size.w || whole.h != image.size.h)) {
+    if (const ImageCache::Image sized = images_.Sized(resource_path, whole); sized.texture) {
+      const SDL_FRect to{std::round(dst.x), std::round(dst.y), static_cast<float>(whole.w), static_cast<float>(whole.h)};
+      Tint(sized.texture, tint);
+      Blend(sized, tint.a != 255);
+      SDL_RenderCopyF(renderer_, sized.texture, nullptr, &to);
+      return;
+    }
+  }
   const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(image.size.w * fill))), image.size.h};
   const SDL_FRect to{dst.x, dst.y, dst.w * fill, dst.h};
   Tint(image.texture, tint);
