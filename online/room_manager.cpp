@@ -20,14 +20,11 @@ constexpr std::string_view kRoomHook = "online.room";
 constexpr std::string_view kRunnerHook = "online.runners";
 constexpr int32_t kTicksPerSecond = 60;
 
-RoomManager* g_instance = nullptr;
-
 }  // namespace
 
 RoomManager* RoomManager::Instance() {
-  if (g_instance) return g_instance;
-  if (engine::Engine* e = engine::Engine::Current()) g_instance = e->FindComponent<RoomManager>(true);
-  return g_instance;
+  engine::Engine* e = engine::Engine::Current();
+  return e ? e->FindSingle<RoomManager>() : nullptr;
 }
 
 SimulationRunners& RoomManager::Runners() {
@@ -36,7 +33,7 @@ SimulationRunners& RoomManager::Runners() {
 
 void RoomManager::Awake() {
   if (!engine().ClaimSingle(*this)) return;
-  g_instance = this;
+  claimed_ = true;
   engine().KeepAcrossScenes(node());
   engine().AddHook(engine::HookStage::Services, std::string(kRoomHook), [] {
     if (Client) Client->Service();
@@ -46,11 +43,10 @@ void RoomManager::Awake() {
 }
 
 void RoomManager::OnDestroy() {
-  if (g_instance != this) return;
+  if (!claimed_) return;
   engine().RemoveHook(kRoomHook);
   engine().RemoveHook(kRunnerHook);
   engine().Service<SimulationRunners>().StopAll();
-  g_instance = nullptr;
 }
 
 bool RoomManager::Connected() { return Client && Client->IsConnected(); }

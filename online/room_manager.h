@@ -37,13 +37,13 @@ class RoomManager : public engine::Behaviour {
   // A run has started: one player block per local player.
   void OnGameStart(SimulationRunners::Runner& runner);
 
-  // The names the local players' blocks carry, by local index, taken at the start from
-  // the game setup's seats (so a later compaction of the seat kinds cannot move them).
-  const std::vector<std::string>& LocalNames() const { return localNames_; }
-
   static SimulationRunners& Runners();
 
  private:
+  // The local players' names and seats, taken at the start from the game setup's seats
+  // (so the later compaction of the seat kinds cannot move them).
   std::vector<std::string> localNames_;
   std::vector<int32_t> localSeats_;
+  // The one instance; a second copy destroys itself and touches nothing.
+  bool claimed_ = false;
 };

@@ -16,25 +16,22 @@
 
 namespace {
 
-Game* g_game = nullptr;
-
 constexpr float kDiceRayLength = 20.0f;
 
 }  // namespace
 
 Game* Game::getInstance() {
-  if (g_game) return g_game;
-  if (engine::Engine* e = engine::Engine::Current()) g_game = e->FindComponent<Game>(true);
-  return g_game;
+  engine::Engine* e = engine::Engine::Current();
+  return e ? e->FindSingle<Game>() : nullptr;
 }
 
 void Game::Awake() {
   if (!engine().ClaimSingle(*this)) return;
-  g_game = this;
+  claimed_ = true;
   engine().KeepAcrossScenes(node());
   viewlessCup_ = std::make_unique<ViewlessDiceCup>();
   diceCup = viewlessCup_.get();
-  auto& events = RoomManager::Runners().events();
+  auto& events = engine().Service<SimulationRunners>().events();
   events.Subscribe<Sim::EventPlayCommandReceived>(this, [this](const auto& e) { OnPlayCommandReceived(e); });
   events.Subscribe<Sim::EventCommitCommandReceived>(this, [this](const auto& e) { OnCommitCommandReceived(e); });
   events.Subscribe<Sim::EventOnWorkingDone>(this, [this](const auto&) { OnWorkingDone(); });
@@ -47,21 +44,20 @@ void Game::Start() {
 }
 
 void Game::OnDestroy() {
-  if (g_game != this) return;
-  RoomManager::Runners().events().Unsubscribe(this);
+  if (!claimed_) return;
+  engine().Service<SimulationRunners>().events().Unsubscribe(this);
   if (okToken_) PopupAlertData::okPressed.Unsubscribe(*okToken_);
-  g_game = nullptr;
 }
 
 void Game::SetDiceCup(DiceCupInterface* cup) { diceCup = cup ? cup : viewlessCup_.get(); }
 
 const Sim::Frame* Game::Verified() const {
-  const SimulationRunners::Runner* runner = RoomManager::Runners().Current();
+  const SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();
   return runner ? runner->VerifiedFrame() : nullptr;
 }
 
 int32_t Game::LocalIndexOf(lockstep::PlayerRef player) const {
-  const SimulationRunners::Runner* runner = RoomManager::Runners().Current();
+  const SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();
   if (!runner) return -1;
   const auto locals = runner->LocalPlayers();
   const auto it = std::find(locals.begin(), locals.end(), player);
@@ -72,7 +68,7 @@ bool Game::IsLocalSlot(lockstep::PlayerRef player) const { return LocalIndexOf(p
 
 void Game::SendCommand(lockstep::PlayerRef player, const lockstep::CommandBase& command) {
   pending = true;
-  SimulationRunners::Runner* runner = RoomManager::Runners().Current();
+  SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();
   const int32_t local = LocalIndexOf(player);
   if (!runner || local < 0 || !runner->SendCommand(local, command)) {
     Debug::LogWarning("Befehl für Spieler " + std::to_string(player.Slot()) + " nicht gesendet");
@@ -81,7 +77,7 @@ void Game::SendCommand(lockstep::PlayerRef player, const lockstep::CommandBase& 
 
 void Game::SendWorkingDone(std::string_view from) {
   const Sim::Frame* frame = Verified();
-  SimulationRunners::Runner* runner = RoomManager::Runners().Current();
+  SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();
   if (!frame || !runner) return;
   Globals::currentRoll = frame->Global().CurrentTurn.RollCount;
   frame->ForEach<Sim::Actor>([&](lockstep::EntityRef entity, const Sim::Actor& actor) {

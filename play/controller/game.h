@@ -112,4 +112,6 @@ class Game : public engine::Behaviour {
   std::optional<uint64_t> okToken_;
   core::Random selfPlayRandom_ = core::Random::FromSeed(1);
   double selfPlayOkAt_ = -1;
+  // The one instance; a second copy destroys itself and touches nothing.
+  bool claimed_ = false;
 };

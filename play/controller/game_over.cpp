@@ -34,7 +34,7 @@ void Game::ShutDownSimulation() { StartRoutine(ShutDown(std::nullopt)); }
 void Game::ShutDownSimulation(Sim::EndReason reason) { StartRoutine(ShutDown(reason)); }
 
 engine::Routine Game::ShutDown(std::optional<Sim::EndReason> reason) {
-  RoomManager::Runners().StopAll();
+  engine().Service<SimulationRunners>().StopAll();
   if (W && W->multiplayer && RoomManager::Connected()) {
     bool inTime = true;
     if (RoomManager::InRoom()) {

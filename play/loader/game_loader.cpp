@@ -14,33 +14,29 @@
 
 namespace {
 
-GameLoader* g_loader = nullptr;
-
 constexpr float kHeldLoadProgress = 0.9f;
 
 }  // namespace
 
 GameLoader* GameLoader::Instance() {
-  if (g_loader) return g_loader;
-  if (engine::Engine* e = engine::Engine::Current()) g_loader = e->FindComponent<GameLoader>(true);
-  return g_loader;
+  engine::Engine* e = engine::Engine::Current();
+  return e ? e->FindSingle<GameLoader>() : nullptr;
 }
 
 void GameLoader::Configure(engine::Params& params) { loadingText_ = engine::NodeRef(params.NodeAt("loadingText")); }
 
 void GameLoader::Awake() {
   if (!engine().ClaimSingle(*this)) return;
-  g_loader = this;
+  claimed_ = true;
   engine().KeepAcrossScenes(node());
-  auto& events = RoomManager::Runners().events();
+  auto& events = engine().Service<SimulationRunners>().events();
   events.Subscribe<Sim::EventSetupComplete>(this, [this](const auto& e) { OnSetupComplete(e); });
   events.Subscribe<Sim::EventOnCreatePlayer>(this, [this](const auto& e) { OnCreatePlayer(e); });
 }
 
 void GameLoader::OnDestroy() {
-  if (g_loader != this) return;
-  RoomManager::Runners().events().Unsubscribe(this);
-  g_loader = nullptr;
+  if (!claimed_) return;
+  engine().Service<SimulationRunners>().events().Unsubscribe(this);
 }
 
 void GameLoader::Load(bool multiplayer, bool cont, bool ingame) {
@@ -146,13 +142,18 @@ engine::Routine GameLoader::Loading() {
 
 void GameLoader::Abandon(const std::string& why) {
   Debug::LogError("Spielstart abgebrochen: " + why);
-  RoomManager::Runners().StopAll();
+  engine().Service<SimulationRunners>().StopAll();
   ShowLoadingText(false);
-  if (asyncOperation && !asyncOperation->done()) asyncOperation->SetAllowActivation(true);
-  asyncOperation.reset();
   Running = false;
   Prefs::LoadGegner();
-  W->UnloadScene("UI_Game");
+  if (asyncOperation && !asyncOperation->done()) {
+    // A held load cannot be dropped: it activates, and the unload queued behind it follows.
+    asyncOperation->SetAllowActivation(true);
+    engine().scenes().Unload("UI_Game");
+  } else {
+    W->UnloadScene("UI_Game");
+  }
+  asyncOperation.reset();
   W->SetTouchBlock(false);
   W->LoadScene("UI_Hauptmenu");
   W->ShowHauptmenu();
@@ -163,7 +164,7 @@ void GameLoader::OnSetupComplete(const Sim::EventSetupComplete&) {
 }
 
 void GameLoader::OnCreatePlayer(const Sim::EventOnCreatePlayer& event) {
-  SimulationRunners::Runner* runner = RoomManager::Runners().Current();
+  SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();
   const Sim::Frame* frame = runner ? runner->VerifiedFrame() : nullptr;
   const Sim::Actor* actor = frame ? frame->Get<Sim::Actor>(event.entity) : nullptr;
   if (!actor || actor->id < 0 || actor->id >= GameData::kSeats) return;

@@ -47,4 +47,6 @@ class GameLoader : public engine::Behaviour {
 
   engine::RoutineHandle routine_{};
   engine::NodeRef loadingText_;
+  // The one instance; a second copy destroys itself and touches nothing.
+  bool claimed_ = false;
 };

@@ -25,6 +25,8 @@ std::string AvatarOf(int32_t avatar) {
 
 }  // namespace
 
+std::string Player::GetAvatarTexture() const { return AvatarOf(avatar); }
+
 void GameData::Clear() {
   scoreCard = ScoreCard{};
   for (int32_t i = 0; i < kSeats; ++i) {
@@ -113,7 +115,7 @@ int32_t GameData::GetMySelfID() {
 
 std::string GameData::GetMySelfTexture() {
   const Player* me = GetMe();
-  return AvatarOf(me ? me->avatar : Prefs::backendAvatar);
+  return me ? me->GetAvatarTexture() : AvatarOf(Prefs::backendAvatar);
 }
 
 int32_t GameData::GetBestScore() {

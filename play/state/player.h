@@ -21,4 +21,7 @@ struct Player {
   int32_t quintras_done = 0;
   int32_t color = 0;  // the seat's place in the game setup, 0..3
   bool removed = false;
+
+  // The hub's picture of the seat's avatar (0: the computer's).
+  std::string GetAvatarTexture() const;
 };

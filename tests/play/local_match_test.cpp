@@ -33,6 +33,8 @@ TEST_P(LocalMatch, RunsToItsEndAndRecordsIt) {
   const Case c = GetParam();
   MatchApp m;
   ASSERT_TRUE(m.app.WaitForMainMenu());
+  // One case with the throw animation on: the cup's stacking step between landing and report.
+  Prefs::diceanimation = c.mode == 1 ? Prefs::ANIMATION_AN : Prefs::ANIMATION_AUS;
   m.StartMatch({"human", "bot" + std::to_string(c.level), "bot" + std::to_string(c.level), "bot" + std::to_string(c.level)},
                c.mode);
   ASSERT_TRUE(m.RunUntilSetUp());

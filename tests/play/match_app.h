@@ -8,6 +8,7 @@
 #include "../shell/shell_app.h"
 #include "online/room_manager.h"
 #include "play/controller/game.h"
+#include "play/loader/game_loader.h"
 #include "play/loader/match_choice.h"
 #include "play/loader/runtime_config_container.h"
 #include "play/state/game_data.h"
