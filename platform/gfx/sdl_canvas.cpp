@@ -140,6 +140,50 @@ void SdlCanvas::DrawTriangles(const Vertex* vertices, int count, std::string_vie
   SDL_RenderGeometry(renderer_, texture, scratch_.data(), used, nullptr, 0);
 }
 
+void SdlCanvas::DrawKept(std::string_view key, uint64_t version, const Rect& box,
+                         const std::function<void(Canvas&)>& paint) {
+  if (!CanDraw() || box.w <= 0 || box.h <= 0) return;
+  const Size size = PixelSize();
+  auto it = kept_.find(key);
+  if (it == kept_.end()) it = kept_.emplace(std::string(key), Kept{}).first;
+  Kept& kept = it->second;
+  if (!kept.texture || kept.size.w != size.w || kept.size.h != size.h) {
+    kept.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.w, size.h));
+    kept.size = size;
+    kept.painted = false;
+    if (kept.texture) SDL_SetTextureBlendMode(kept.texture.get(), SDL_BLENDMODE_BLEND);
+  }
+  if (!kept.texture) {
+    paint(*this);
+    return;
+  }
+  if (!kept.painted || kept.version != version) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    std::vector<Rect> clips = std::move(clips_);
+    clips_.clear();
+    SDL_SetRenderTarget(renderer_, kept.texture.get());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    paint(*this);
+    SDL_SetRenderTarget(renderer_, previous);
+    clips_ = std::move(clips);
+    ApplyClip();
+    kept.version = version;
+    kept.painted = true;
+  }
+  SDL_SetTextureColorMod(kept.texture.get(), 255, 255, 255);
+  SDL_SetTextureAlphaMod(kept.texture.get(), 255);
+  // Only the box: copying the picture's empty rest would still cost a blend per pixel.
+  const int x0 = std::max(0, static_cast<int>(std::floor(box.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
+  const int x1 = std::min(size.w, static_cast<int>(std::ceil(box.x + box.w)));
+  const int y1 = std::min(size.h, static_cast<int>(std::ceil(box.y + box.h)));
+  if (x1 <= x0 || y1 <= y0) return;
+  const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderCopy(renderer_, kept.texture.get(), &area, &area);
+}
+
 void SdlCanvas::PushClip(const Rect& rect) {
   clips_.push_back(clips_.empty() ? rect : Intersect(clips_.back(), rect));
   ApplyClip();

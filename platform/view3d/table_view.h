@@ -50,6 +50,7 @@ class FlatPiece : public engine::Clonable<FlatPiece> {
   gfx::Color tint{255, 255, 255, 255};
   int cells = 4;         // per side, to hide the affine texture mapping
   bool shown = true;
+  bool still = false;    // never moves: painted once and kept while the camera stays
 
   gfx::space3d::WorldQuad Quad() const;
   void Configure(engine::Params& params) override;

@@ -86,6 +86,31 @@ TEST_F(CanvasTest, ALargePictureDrawsTheSameFromItsResampledCopyAndFadesOverWhat
   EXPECT_TRUE(Near(At(150, 190), At(50, 10), 40));
 }
 
+TEST_F(CanvasTest, AKeptPictureIsPaintedOnceUntilItsVersionChangesAndCopiedInsideItsBox) {
+  int painted = 0;
+  const auto paint = [&painted](Canvas& c) {
+    ++painted;
+    c.DrawImage("images/dice_1", {20, 20, 100, 100}, kWhite);
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    canvas().Clear(kBlack);
+    canvas().DrawKept("board", 7, {20, 20, 100, 100}, paint);
+  }
+  EXPECT_EQ(painted, 1);
+  EXPECT_TRUE(Dark(At(70, 70)));   // the pip
+  EXPECT_TRUE(Light(At(45, 70)));  // the face
+  EXPECT_EQ(At(150, 150), kBlack);
+  canvas().Clear(kBlack);
+  canvas().DrawKept("board", 8, {20, 20, 100, 100}, paint);
+  EXPECT_EQ(painted, 2) << "a new version paints again";
+  // Outside its box nothing is copied, and what lies below shows where the picture is empty.
+  canvas().Clear(kRed);
+  canvas().DrawKept("board", 8, {20, 20, 50, 100}, paint);
+  EXPECT_TRUE(Light(At(45, 70)));
+  EXPECT_EQ(At(100, 70), kRed);
+  EXPECT_EQ(At(10, 10), kRed);
+}
+
 TEST_F(CanvasTest, MissingImageDrawsNothingAndIsLoggedOnce) {
   test_support::LogCapture log;
   canvas().Clear(kBlack);
