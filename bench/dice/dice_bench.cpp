@@ -133,8 +133,9 @@ void BM_PlayTableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayTableFrame)->Unit(benchmark::kMillisecond);
 
-// The same frame's parts, drawn alone: 0 the table picture, 1 the flat pieces (board,
-// shadows, markers), 2 the six dice, 3 the present.
+// The same frame's parts, drawn alone: 0 the table picture, 1 the kept board (painted
+// once, then copied), 2 the moving flat pieces (shadows, markers), 3 the six dice, 4 the
+// present.
 void BM_PlayTableFramePart(benchmark::State& state) {
   PlayTable& t = Table();
   if (!t.ok()) return state.SkipWithError("no play table");
@@ -148,6 +149,16 @@ void BM_PlayTableFramePart(benchmark::State& state) {
   for (const view3d::Die* d : t.engine().FindComponents<view3d::Die>()) dice.push_back({d->node().WorldMatrix(), d->tint});
   const gfx::space3d::DiceRenderer renderer;
   std::vector<gfx::Vertex> vertices;
+  const auto draw = [&](gfx::Canvas& c, bool still) {
+    for (const view3d::FlatPiece* p : pieces) {
+      if (p->still != still || !p->shown || !p->node().ActiveInHierarchy()) continue;
+      vertices.clear();
+      if (gfx::space3d::ProjectQuad(camera, p->Quad(), p->tint, p->cells, vertices))
+        c.DrawTriangles(vertices.data(), static_cast<int>(vertices.size()), p->image);
+    }
+  };
+  // About the board's box on the screen, as the table view copies it.
+  const gfx::Rect board{18, 78, 504, 580};
   const int part = static_cast<int>(state.range(0));
   for (auto _ : state) {
     switch (part) {
@@ -155,14 +166,12 @@ void BM_PlayTableFramePart(benchmark::State& state) {
         canvas.DrawImage("images/table_2", {0, 0, 540, 960}, {});
         break;
       case 1:
-        for (const view3d::FlatPiece* p : pieces) {
-          if (!p->shown || !p->node().ActiveInHierarchy()) continue;
-          vertices.clear();
-          if (gfx::space3d::ProjectQuad(camera, p->Quad(), p->tint, p->cells, vertices))
-            canvas.DrawTriangles(vertices.data(), static_cast<int>(vertices.size()), p->image);
-        }
+        canvas.DrawKept("bench/board", 1, board, [&draw](gfx::Canvas& c) { draw(c, true); });
         break;
       case 2:
+        draw(canvas, false);
+        break;
+      case 3:
         renderer.Draw(canvas, camera, dice);
         break;
       default:
@@ -170,6 +179,6 @@ void BM_PlayTableFramePart(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_PlayTableFramePart)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayTableFramePart)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
