@@ -1,7 +1,10 @@
 # The two set-up commands of a fresh machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
+# Runs and seconds per fuzz target of `make fuzz`; CI runs the script's short defaults.
+FUZZ_RUNS ?= 10000000
+FUZZ_SECONDS ?= 600
 
-.PHONY: deps run build-release test build-ci bench fuzz clean
+.PHONY: deps run build-release test build-ci soak taps bench fuzz clean
 
 deps:
 	scripts/install-deps
@@ -20,13 +23,23 @@ build-ci: deps
 test: build-ci
 	ctest --preset ci
 
+# The full determinism soak: 1000 seeded matches over reordering links.
+soak: build-ci
+	build/ci/tests/lockstep/lockstep_soak_tests
+
+# The random-tap run over every screen, many seeds (CTest runs a few).
+TAP_SEEDS ?= 200
+TAP_STEPS ?= 2000
+taps: build-ci
+	QUINTRA_TAP_SEEDS=$(TAP_SEEDS) QUINTRA_TAP_STEPS=$(TAP_STEPS) build/ci/tests/shell/shell_tests --gtest_filter='RandomTaps.*'
+
 bench: build-release
 	scripts/run-benchmarks build/release
 
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	scripts/run-fuzzers build/fuzz
+	scripts/run-fuzzers build/fuzz $(FUZZ_RUNS) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -123,6 +123,7 @@ void Hauptmenu::OnDestroy() {
   PopupAlertData::okPressed.Unsubscribe(this, &Hauptmenu::lowOKPressed);
   PopupAlertData::okPressed.Unsubscribe(this, &Hauptmenu::highOKPressed);
   if (W && W->hmenu == this) W->hmenu = nullptr;
+  block_.Release();
 }
 
 void Hauptmenu::SetAnimationSpeed() {
@@ -133,7 +134,7 @@ void Hauptmenu::SetAnimationSpeed() {
   }
 }
 
-void Hauptmenu::SetTouchBlock(int n) { shell::TouchBlockFromAnimation(n); }
+void Hauptmenu::SetTouchBlock(int n) { block_.FromAnimation(n); }
 
 // Loading phase
 
@@ -207,6 +208,7 @@ void Hauptmenu::LoadingEnded() {
 // Each frame
 
 void Hauptmenu::Update() {
+  PlayInvitation();
   if (!W || W->isloading) return;
   BackendLogin* backend = W->context().backend;
   if (backend && !backend->soll_joinen.empty() && !once) {
@@ -293,7 +295,18 @@ void Hauptmenu::OnPressed(int code) {
 }
 
 void Hauptmenu::onInvited() {
-  if (engine::Animator* a = AnimatorOf(anim)) a->SetTrigger("ONLINE");
+  invitation_waiting_ = true;
+  PlayInvitation();
+}
+
+void Hauptmenu::PlayInvitation() {
+  // "ONLINE" would cut the clip that runs (the intro, or PROFIL after a tap on the bar),
+  // and what that clip's end does (the blocker, AllReady, leaving for a screen) would
+  // never come: the invitation waits until the animator is idle.
+  engine::Animator* a = AnimatorOf(anim);
+  if (!invitation_waiting_ || !allready || (a && (a->IsPlaying() || a->HasPendingTrigger()))) return;
+  invitation_waiting_ = false;
+  if (a) a->SetTrigger("ONLINE");
 }
 
 void Hauptmenu::LeaveFor(std::string_view screen) {

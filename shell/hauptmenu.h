@@ -10,6 +10,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
+#include "shell/popup_buttons.h"
 
 class World;
 
@@ -61,6 +62,8 @@ class Hauptmenu : public engine::Behaviour {
   void InitHint();
   void Ticker(float dt);
   void SetLoadingText(const std::string& text);
+  // The invitation's animation, once the intro is over and no other clip runs.
+  void PlayInvitation();
   void ShowLoadedParts();
   void lowOKPressed(int answer);
   void highOKPressed(int answer);
@@ -77,4 +80,6 @@ class Hauptmenu : public engine::Behaviour {
   engine::RoutineHandle online_;
   engine::Event<int>::Token pressed_token_ = 0;
   engine::Event<>::Token invited_token_ = 0;
+  shell::AnimationTouchBlock block_;
+  bool invitation_waiting_ = false;
 };

@@ -86,7 +86,9 @@ engine::Routine World::StartUp() {
   };
   while (!texts.isReady) co_await engine::nextFrame();
 
-  if (context_->store) Prefs::Init(*context_->store, code == "en");
+  // The first run's rules follow the system language itself: every language without
+  // texts of its own maps to the English files, but is not English.
+  if (context_->store) Prefs::Init(*context_->store, SystemLanguage() == "en");
   ApplyTheme();
   LoadScene("UI_Menu");
   LoadScene("UI_Hauptmenu");
@@ -94,10 +96,11 @@ engine::Routine World::StartUp() {
   context_->hooks.retentionEvents();
 }
 
-std::string World::GetCountryCode() const {
-  const std::string language = context_->services.device ? context_->services.device->SystemLanguage() : "";
-  return shell::CountryCodeOfLanguage(language);
+std::string World::SystemLanguage() const {
+  return context_->services.device ? context_->services.device->SystemLanguage() : "";
 }
+
+std::string World::GetCountryCode() const { return shell::CountryCodeOfLanguage(SystemLanguage()); }
 
 std::string World::GetLanguageName(std::string_view code) { return shell::LanguageFileName(code); }
 
@@ -201,7 +204,8 @@ bool World::SceneExists(std::string_view name) const {
 void World::LoadScene(std::string_view name) { engine().scenes().Load(name, engine::LoadMode::Additive); }
 
 void World::UnloadScene(std::string_view name) {
-  if (IsSceneLoaded(name)) engine().scenes().Unload(name);
+  // A load still queued (opened this frame) is carried out first, then this unload.
+  if (IsSceneLoaded(name) || engine().scenes().IsLoadQueued(name)) engine().scenes().Unload(name);
 }
 
 void World::UnloadSceneHolding(std::string_view name, const engine::Node& node) {

@@ -150,6 +150,8 @@ class World : public engine::Behaviour, public ScreenCodes {
 
   // Language: the code of the text files for the system language, and their names.
   std::string GetCountryCode() const;
+  // The ISO 639 code of the system language, "" when it names none.
+  std::string SystemLanguage() const;
   static std::string GetLanguageName(std::string_view code);
   static std::string GetSocialLanguageName(std::string_view code);
 

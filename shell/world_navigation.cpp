@@ -8,6 +8,20 @@
 #include "shell/popup_input.h"
 #include "shell/world.h"
 
+namespace {
+
+template <class T>
+T* FirstInScene(engine::Engine& e, std::string_view scene_name) {
+  engine::Scene* scene = e.scenes().Find(scene_name);
+  if (!scene) return nullptr;
+  for (engine::Node* top : scene->RootNodes()) {
+    if (T* found = top->GetInChildren<T>()) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void World::HandleBackKey() {
   std::vector<std::string> scenes;
   for (const engine::Scene* scene : engine().scenes().Loaded()) scenes.push_back(scene->name());
@@ -18,12 +32,14 @@ void World::HandleBackKey() {
     return;
   }
   Debug::Log("Back pressed");
+  // The popup of the scene that decided, not the first of its kind anywhere: the
+  // game-over popup is a PopupAlert too.
   if (decision.kind == Kind::CancelInput) {
-    if (auto* popup = engine().FindComponent<PopupInput>()) popup->Cancel();
+    if (auto* popup = FirstInScene<PopupInput>(engine(), "UI_PopupInput")) popup->Cancel();
     return;
   }
   if (decision.kind == Kind::CancelAlert) {
-    if (auto* popup = engine().FindComponent<PopupAlert>()) popup->Cancel();
+    if (auto* popup = FirstInScene<PopupAlert>(engine(), "UI_PopupAlert")) popup->Cancel();
     return;
   }
   Debug::Log("Back2 pressed");
@@ -47,7 +63,7 @@ void World::JumpMenu(int code) {
       PopupAlertData::okPressed.Subscribe(this, &World::backToMainmenu);
       makeAlert(0, "Exit_Text", "Exit_Warning", true, PopupAlertData::OK_CANCEL_BUTTON);
     } else {
-      context_->hooks.requestLeaveMatch();
+      if (context_->hooks.requestLeaveMatch) context_->hooks.requestLeaveMatch();
     }
     return;
   }

@@ -15,6 +15,9 @@ const char* ToString(BlockError error) {
     case BlockError::RowSection: return "row section other than 0 or 1";
     case BlockError::MaxPlayer: return "MaxPlayer outside 0..4";
     case BlockError::DiceOption: return "settings_diceCount other than 5 or 6";
+    case BlockError::MaxSample: return "MaxSample outside 1..2147483646";
+    case BlockError::CurrentRoll: return "CurrentRoll below 0";
+    case BlockError::PreviousIndex: return "PreviousIndex outside 0..3";
   }
   return "unknown error";
 }

@@ -20,6 +20,9 @@ enum class BlockError : int32_t {
   RowSection,      // a row section other than 0 or 1
   MaxPlayer,       // MaxPlayer outside 0..4
   DiceOption,      // settings_diceCount other than 5 or 6
+  MaxSample,       // MaxSample outside 1..2147483646
+  CurrentRoll,     // CurrentRoll below 0
+  PreviousIndex,   // PreviousIndex outside 0..3
 };
 
 const char* ToString(BlockError error);

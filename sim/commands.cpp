@@ -8,7 +8,8 @@ namespace Sim {
 
 bool StatusCommand::Execute(Frame& frame, lockstep::PlayerRef sender) const {
   Actor* actor = frame.Get<Actor>(Data.entityRef);
-  if (!actor || sender.IsNone() || actor->Player != sender) return false;
+  // A computer seat of the sender's slot is not the sender's to report for.
+  if (!actor || sender.IsNone() || actor->Player != sender || actor->IsBot) return false;
   actor->Working = Data.working;
   FrameEvents::OnPlayerWorkingDone(frame, actor->id);
   return true;

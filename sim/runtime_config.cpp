@@ -63,6 +63,10 @@ BlockError SerializeRows(core::BitStream& stream, std::vector<Category>& rows) {
 BlockError RuntimeConfig::Validate() const {
   if (settings_diceCount != 5 && settings_diceCount != 6) return BlockError::DiceOption;
   if (MaxPlayer < 0 || MaxPlayer > kMaxSeats) return BlockError::MaxPlayer;
+  // The computer draws 1..MaxSample inclusive, so MaxSample + 1 must exist.
+  if (MaxSample < 1 || MaxSample == INT32_MAX) return BlockError::MaxSample;
+  // Rolls made; 3 or more means the turn writes a row. The evaluator counts down from 3.
+  if (CurrentRoll < 0) return BlockError::CurrentRoll;
   if (!std::all_of(Dice.begin(), Dice.end(), IsDieValue)) return BlockError::DiceValue;
   if (categories.size() > static_cast<size_t>(kMaxRows)) return BlockError::RowCount;
   for (const Category& row : categories) {

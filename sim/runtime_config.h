@@ -38,7 +38,7 @@ struct RuntimeConfig {
   bool IsLoadedGame = false;
   bool FillRoomWithBots = false;
   core::FP FillRoomCooldown;  // seconds
-  int32_t MaxSample = 0;
+  int32_t MaxSample = 10;  // the computer's draw is 1..MaxSample inclusive
   bool OnlineGame = false;
   int32_t KILevel = 0;
 

@@ -1,6 +1,7 @@
 #include "sim/runtime_player.h"
 
 #include "sim/block_io.h"
+#include "sim/runtime_config.h"
 
 namespace Sim {
 
@@ -11,7 +12,13 @@ BlockError RuntimePlayer::Serialize(core::BitStream& stream) {
   stream.Serialize(DisplayName);
   stream.Serialize(BackendAvatar);
   stream.Serialize(id);
-  return stream.Ok() ? BlockError::None : BlockError::Stream;
+  if (!stream.Ok()) return BlockError::Stream;
+  // A seat's slot number: the continued-room path re-points the seat of that slot.
+  if (PreviousIndex < 0 || PreviousIndex >= RuntimeConfig::kMaxSeats) {
+    stream.Fail(core::BitStreamError::BadValue);
+    return BlockError::PreviousIndex;
+  }
+  return BlockError::None;
 }
 
 std::optional<std::vector<uint8_t>> RuntimePlayer::ToByteArray(const RuntimePlayer& player, BlockError* error) {

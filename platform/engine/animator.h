@@ -61,6 +61,8 @@ class Animator : public Clonable<Animator> {
   void SetSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
   const std::string& current() const { return current_; }
   bool IsPlaying() const { return playing_; }
+  // A trigger was set and its clip starts in the next animation step.
+  bool HasPendingTrigger() const { return !pending_trigger_.empty(); }
   // 0 at a clip's start, 1 at its end.
   float normalized_time() const;
 

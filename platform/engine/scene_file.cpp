@@ -197,7 +197,7 @@ std::shared_ptr<const SceneData> ParseSceneText(std::string_view text, std::stri
     // Find the line of the fault for the message.
     try {
       json again = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a number out of range is not a parse_error
       error = where + ": not valid JSON: " + e.what();
       return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "platform/lockstep/relay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/log.h"
@@ -11,6 +12,8 @@ namespace {
 constexpr std::string_view kChannel = "Lockstep";
 // The relay's clock may jump far when its host stalls; it closes every tick it owes.
 constexpr int32_t kMaxTicksPerUpdate = 600;
+
+size_t QueuedCost(const std::vector<uint8_t>& bytes) { return bytes.size() + Relay::kQueuedInputOverhead; }
 }  // namespace
 
 Relay::Relay(RelayOptions options) : options_(options), clock_(kMaxTicksPerUpdate) { absent_from_.fill(INT32_MAX); }
@@ -26,8 +29,13 @@ int32_t Relay::AddPeer(Transport& link) {
 void Relay::Update(double seconds) {
   for (int32_t i = 0; i < static_cast<int32_t>(peers_.size()); ++i) Receive(i);
   NoticeClosedLinks();
-  if (!started_) return;
+  if (!started_) {
+    if (std::isfinite(seconds) && seconds > 0) waiting_seconds_ += seconds;
+    if (!ReadyToStart()) return;
+    StartRun();
+  }
   clock_tick_ += clock_.Add(seconds);
+  EndLongGaps();
   while (closed_tick_ + 1 + options_.input_delay_ticks <= clock_tick_) CloseTick();
 }
 
@@ -35,6 +43,11 @@ void Relay::SetPlayerAbsent(int32_t slot, int32_t from_tick) {
   if (slot < 0 || slot >= kMaxPlayers) return;
   int32_t& from = absent_from_[static_cast<size_t>(slot)];
   from = std::min(from, std::max(from_tick, closed_tick_ + 1));
+}
+
+size_t Relay::QueuedBytes(int32_t peer_index) const {
+  if (peer_index < 0 || peer_index >= static_cast<int32_t>(peers_.size())) return 0;
+  return peers_[static_cast<size_t>(peer_index)].queued_bytes;
 }
 
 void Relay::Receive(int32_t peer_index) {
@@ -61,11 +74,25 @@ void Relay::Receive(int32_t peer_index) {
 
 void Relay::Handle(int32_t peer_index, JoinMessage join) {
   Peer& peer = peers_[static_cast<size_t>(peer_index)];
-  if (peer.joined || started_) return;
+  if (peer.joined) return;
+  if (started_) {
+    // Its slots were given away at the start; waiting would leave its runner hanging.
+    Drop(peer_index, "joined after the start");
+    return;
+  }
   peer.joined = true;
   peer.join = std::move(join);
   join_order_.push_back(peer_index);
-  if (static_cast<int32_t>(join_order_.size()) == options_.peer_count) StartRun();
+  if (ReadyToStart()) StartRun();
+}
+
+bool Relay::ReadyToStart() const {
+  if (started_ || join_order_.empty()) return false;
+  if (waiting_seconds_ >= options_.join_deadline_seconds) return true;
+  // A peer whose link closed before it joined will never join.
+  int32_t settled = 0;
+  for (const Peer& peer : peers_) settled += (peer.joined || !peer.open) ? 1 : 0;
+  return settled >= options_.peer_count;
 }
 
 void Relay::StartRun() {
@@ -83,8 +110,14 @@ void Relay::StartRun() {
                                        " slots it asked for");
     }
     peer.first_slot = peer.local_player_count > 0 ? next_slot : -1;
-    for (int32_t i = 0; i < peer.local_player_count; ++i) present |= 1u << (next_slot + i);
+    // A peer gone before the start keeps its slots, absent from the first tick.
+    const bool here = peer.open && peer.link->IsOpen();
+    for (int32_t i = 0; here && i < peer.local_player_count; ++i) present |= 1u << (next_slot + i);
     next_slot += peer.local_player_count;
+  }
+  if (static_cast<int32_t>(join_order_.size()) < options_.peer_count) {
+    core::log::Warning(kChannel, "relay: starting with " + std::to_string(join_order_.size()) + " of " +
+                                     std::to_string(options_.peer_count) + " peers; the others' slots are absent");
   }
   for (int32_t slot = 0; slot < kMaxPlayers; ++slot) {
     if (((present >> slot) & 1u) == 0) absent_from_[static_cast<size_t>(slot)] = 1;
@@ -99,23 +132,45 @@ void Relay::StartRun() {
 }
 
 void Relay::Handle(int32_t peer_index, const InputMessage& input) {
-  const Peer& peer = peers_[static_cast<size_t>(peer_index)];
+  Peer& peer = peers_[static_cast<size_t>(peer_index)];
   if (!started_ || input.local_index < 0 || input.local_index >= peer.local_player_count) {
     core::log::Warning(kChannel, "relay: peer " + std::to_string(peer_index) + " sent input for a slot it does not hold");
     return;
   }
   const int32_t slot = peer.first_slot + input.local_index;
-  const int32_t open_tick = closed_tick_ + 1;
-  if (open_tick >= absent_from_[static_cast<size_t>(slot)]) return;
+  if (closed_tick_ + 1 >= absent_from_[static_cast<size_t>(slot)]) return;
   SlotQueue& queue = queues_[static_cast<size_t>(slot)][input.kind == InputKind::Command ? 0 : 1];
-  if (static_cast<int32_t>(queue.by_tick.size()) >= options_.max_queued_per_slot) {
-    core::log::Warning(kChannel, "relay: slot " + std::to_string(slot) + " has too many inputs waiting; one was ignored");
+  if (input.sequence < queue.next_sequence || queue.held.contains(input.sequence)) {
+    core::log::Warning(kChannel, "relay: slot " + std::to_string(slot) + " sent input " +
+                                     std::to_string(input.sequence) + " again; it was ignored");
     return;
   }
-  const int32_t meant = std::min(input.tick, open_tick + options_.max_lead_ticks);
+  const size_t cost = QueuedCost(input.bytes);
+  if (peer.queued_bytes + cost > options_.max_queued_bytes_per_peer) {
+    Drop(peer_index, "has more than " + std::to_string(options_.max_queued_bytes_per_peer) + " bytes of input waiting");
+    return;
+  }
+  peer.queued_bytes += cost;
+  if (input.sequence != queue.next_sequence) {
+    if (queue.held.empty()) queue.gap_since = clock_tick_;
+    queue.held.emplace(input.sequence, HeldInput{input.tick, input.bytes});
+    return;
+  }
+  Place(queue, input.tick, input.sequence, input.bytes);
+  while (!queue.held.empty() && queue.held.begin()->first == queue.next_sequence) {
+    auto node = queue.held.extract(queue.held.begin());
+    Place(queue, node.mapped().tick, node.key(), std::move(node.mapped().bytes));
+  }
+  if (!queue.held.empty()) queue.gap_since = clock_tick_;
+}
+
+void Relay::Place(SlotQueue& queue, int32_t meant_tick, uint32_t sequence, std::vector<uint8_t> bytes) {
+  const int32_t open_tick = closed_tick_ + 1;
+  const int32_t meant = std::min(meant_tick, open_tick + options_.max_lead_ticks);
   const int32_t tick = std::max({meant, open_tick, queue.last_tick + 1});
-  queue.by_tick.emplace(tick, WireItem{input.sequence, input.bytes});
+  queue.by_tick.emplace(tick, WireItem{sequence, std::move(bytes)});
   queue.last_tick = tick;
+  ++queue.next_sequence;
 }
 
 void Relay::Handle(int32_t peer_index, const ChecksumMessage& checksum) {
@@ -138,6 +193,7 @@ void Relay::CloseTick() {
       auto& by_tick = queues_[static_cast<size_t>(slot)][kind].by_tick;
       auto it = by_tick.find(tick);
       if (it == by_tick.end()) continue;
+      Release(slot, QueuedCost(it->second.bytes));
       if (!out.absent) (kind == 0 ? out.command : out.player_data) = std::move(it->second);
       by_tick.erase(it);
     }
@@ -148,18 +204,70 @@ void Relay::CloseTick() {
   }
 }
 
+void Relay::EndLongGaps() {
+  for (int32_t slot = 0; slot < kMaxPlayers; ++slot) {
+    const bool absent = closed_tick_ + 1 >= absent_from_[static_cast<size_t>(slot)];
+    for (SlotQueue& queue : queues_[static_cast<size_t>(slot)]) {
+      if (absent) {
+        // What an absent slot holds back can never enter a tick.
+        for (const auto& [sequence, held] : queue.held) Release(slot, QueuedCost(held.bytes));
+        queue.held.clear();
+      }
+      if (queue.held.empty() || clock_tick_ - queue.gap_since <= options_.max_gap_ticks) continue;
+      const int32_t owner = OwnerOf(slot);
+      if (owner < 0) continue;
+      Drop(owner, "input " + std::to_string(queue.next_sequence) + " of slot " + std::to_string(slot) +
+                      " did not arrive within " + std::to_string(options_.max_gap_ticks) + " ticks of a later one");
+    }
+  }
+}
+
+void Relay::Drop(int32_t peer_index, const std::string& why) {
+  Peer& peer = peers_[static_cast<size_t>(peer_index)];
+  core::log::Warning(kChannel, "relay: peer " + std::to_string(peer_index) + " " + why + "; its link is closed");
+  peer.link->Close();
+  NoticeClosedLinks();
+}
+
 void Relay::NoticeClosedLinks() {
   for (size_t i = 0; i < peers_.size(); ++i) {
     Peer& peer = peers_[i];
     if (!peer.open || peer.link->IsOpen()) continue;
     peer.open = false;
     core::log::Info(kChannel, "relay: the link to peer " + std::to_string(i) + " closed");
-    for (int32_t n = 0; started_ && n < peer.local_player_count; ++n) SetPlayerAbsent(peer.first_slot + n, closed_tick_ + 1);
+    if (!started_) continue;
+    for (int32_t n = 0; n < peer.local_player_count; ++n) {
+      const int32_t slot = peer.first_slot + n;
+      SetPlayerAbsent(slot, closed_tick_ + 1);
+      // Nothing it sent can enter a tick any more.
+      for (SlotQueue& queue : queues_[static_cast<size_t>(slot)]) {
+        queue.by_tick.clear();
+        queue.held.clear();
+      }
+    }
+    peer.queued_bytes = 0;
   }
 }
 
 void Relay::SendTo(Peer& peer, const Message& message) {
   if (peer.open && peer.link->IsOpen()) peer.link->Send(EncodeMessage(message));
+}
+
+int32_t Relay::OwnerOf(int32_t slot) const {
+  for (size_t i = 0; i < peers_.size(); ++i) {
+    const Peer& peer = peers_[i];
+    if (peer.first_slot >= 0 && slot >= peer.first_slot && slot < peer.first_slot + peer.local_player_count) {
+      return static_cast<int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+void Relay::Release(int32_t slot, size_t bytes) {
+  const int32_t owner = OwnerOf(slot);
+  if (owner < 0) return;
+  size_t& queued = peers_[static_cast<size_t>(owner)].queued_bytes;
+  queued -= std::min(queued, bytes);
 }
 
 }  // namespace lockstep

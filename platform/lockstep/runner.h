@@ -12,6 +12,7 @@
 // verified ticks go to the other peers, and theirs are compared with ours.
 #include <cstdint>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <functional>
@@ -40,7 +41,10 @@ enum class RunState {
   Waiting,   // online: joined, waiting for the relay's start
   Running,
   Stopped,   // after Shutdown
-  Failed,    // Start or the relay's settings block failed; Error() says why
+  Failed,    // the run could not start (bad options or settings, no start from the relay
+             // in time, the link closed first); Error() says why
+  Broken,    // online: the run broke off (a tick the relay never sent, more buffered than
+             // allowed, the link to the relay lost); Error() says why, frames stay readable
 };
 
 struct RunnerOptions {
@@ -55,6 +59,13 @@ struct RunnerOptions {
   int32_t checksum_interval = 1;
   // At most this many ticks per Update; a longer stall drops simulated time locally.
   int32_t max_ticks_per_update = 30;
+  // Online: real seconds to wait for the relay's start before giving up.
+  double start_timeout_seconds = 30.0;
+  // Online: closed ticks kept ahead of a tick still missing; one beyond that means the
+  // relay will not send the missing tick, and the run breaks off.
+  int32_t buffer_window_ticks = 240;
+  // Online: bytes of closed ticks kept ahead of a tick still missing.
+  size_t max_buffered_bytes = size_t{4} << 20;
   // The assets the run reads; an empty database when null.
   std::shared_ptr<const AssetDatabase> assets;
   // Online: the link to the relay, owned by the caller, alive as long as the runner.
@@ -68,6 +79,8 @@ struct RunnerCallbacks {
   std::function<void(int32_t tick, uint64_t local, uint64_t remote)> desync;
   // A slot whose player was present is absent from this verified tick on.
   std::function<void(PlayerRef player)> player_absent;
+  // The run failed to start or broke off (State() says which); Error() holds the reason.
+  std::function<void(const std::string& error)> failed;
 };
 
 template <class G>
@@ -158,6 +171,8 @@ class Runner {
   void Shutdown() {
     if (state_ != RunState::Running && state_ != RunState::Waiting) return;
     state_ = RunState::Stopped;
+    closed_.clear();
+    buffered_bytes_ = 0;
     if (options_.mode == RunMode::Online && options_.transport) options_.transport->Close();
   }
 
@@ -191,19 +206,29 @@ class Runner {
       uint32_t sequence = 0;
       int32_t tick = 0;
       std::shared_ptr<const DecodedCommand> command;
+      // The clock correction made before it was sent: lateness up to what was corrected
+      // since is no news.
+      int64_t correction_at_send = 0;
     };
     std::deque<Pending> pending;
     uint32_t next_command_sequence = 1;
     uint32_t next_data_sequence = 1;
   };
 
-  bool Fail(std::string error) {
+  bool Fail(std::string error) { return End(RunState::Failed, "run failed: ", std::move(error)); }
+  bool Break(std::string error) { return End(RunState::Broken, "run broke off: ", std::move(error)); }
+  bool End(RunState state, std::string_view what, std::string error) {
     error_ = std::move(error);
-    state_ = RunState::Failed;
-    core::log::Error(kLogChannel, "run failed: " + error_);
+    state_ = state;
+    closed_.clear();
+    buffered_bytes_ = 0;
+    core::log::Error(kLogChannel, std::string(what) + error_);
+    if (callbacks_.failed) callbacks_.failed(error_);
     return false;
   }
-  bool Finished() const { return state_ == RunState::Stopped || state_ == RunState::Failed; }
+  bool Finished() const {
+    return state_ == RunState::Stopped || state_ == RunState::Failed || state_ == RunState::Broken;
+  }
   LocalQueue* Queue(int32_t local_index) { return QueueIn(*this, local_index); }
   const LocalQueue* Queue(int32_t local_index) const { return QueueIn(*this, local_index); }
   template <class Self>
@@ -304,14 +329,23 @@ class Runner {
   void UpdateOnline(double real_seconds) {
     if (state_ != RunState::Running && state_ != RunState::Waiting) return;
     Receive();
-    if (state_ == RunState::Waiting && !options_.transport->IsOpen()) {
-      Fail("the link to the relay closed before the run started");
+    if (state_ == RunState::Waiting) {
+      if (!options_.transport->IsOpen()) {
+        Fail("the link to the relay closed before the run started");
+        return;
+      }
+      if (std::isfinite(real_seconds) && real_seconds > 0) waiting_seconds_ += real_seconds;
+      if (waiting_seconds_ >= options_.start_timeout_seconds) {
+        Fail("the relay did not start the run within " + std::to_string(static_cast<int64_t>(options_.start_timeout_seconds)) + " s");
+      }
       return;
     }
     if (state_ != RunState::Running) return;
+    if (!options_.transport->IsOpen()) {
+      Break("the link to the relay closed");
+      return;
+    }
     local_tick_ += clock_.Add(real_seconds);
-    AdvanceVerifiedOnline();
-    if (state_ != RunState::Running) return;
     SendDueCommands();
     Predict();
   }
@@ -327,8 +361,11 @@ class Runner {
       }
       if (auto* start = std::get_if<StartMessage>(&*message)) {
         OnStart(*start);
+        if (state_ == RunState::Running) AdvanceVerifiedOnline();
       } else if (auto* tick = std::get_if<TickMessage>(&*message)) {
-        OnTick(std::move(*tick));
+        // Verified as they come, so a long stall's backlog never piles up in the buffer.
+        OnTick(std::move(*tick), bytes->size());
+        if (state_ == RunState::Running) AdvanceVerifiedOnline();
       } else if (auto* checksum = std::get_if<ChecksumMessage>(&*message)) {
         Report(ledger_.AddRemote(checksum->slot, checksum->tick, checksum->checksum));
       }
@@ -337,10 +374,14 @@ class Runner {
 
   void OnStart(const StartMessage& start) {
     if (state_ != RunState::Waiting) return;
-    const bool slots_fit = start.local_player_count >= 0 && start.local_player_count <= options_.local_player_count &&
+    // Each bound in a form that cannot overflow, whatever the relay sent.
+    const bool count_fits = start.player_count >= 1 && start.player_count <= kMaxPlayers;
+    const bool slots_fit = count_fits && start.local_player_count >= 0 &&
+                           start.local_player_count <= options_.local_player_count &&
+                           start.local_player_count <= start.player_count &&
                            (start.local_player_count == 0 ||
-                            (start.first_slot >= 0 && start.first_slot + start.local_player_count <= start.player_count));
-    if (start.player_count < 1 || start.player_count > kMaxPlayers || !slots_fit) {
+                            (start.first_slot >= 0 && start.first_slot <= start.player_count - start.local_player_count));
+    if (!slots_fit) {
       Fail("the relay's start names slots outside the run");
       return;
     }
@@ -350,16 +391,27 @@ class Runner {
     SendQueuedPlayerData();
   }
 
-  void OnTick(TickMessage tick) {
+  void OnTick(TickMessage tick, size_t wire_bytes) {
     const int32_t verified = verified_ ? verified_->Tick() : 0;
-    // Ticks long passed, or absurdly far ahead, are not kept.
-    if (tick.tick <= verified || tick.tick > verified + kMaxBufferedTicks) return;
-    closed_.insert_or_assign(tick.tick, std::move(tick));
+    if (tick.tick <= verified) return;  // a repeat of a tick long passed
+    if (tick.tick - verified > std::max(options_.buffer_window_ticks, 1)) {
+      Break("tick " + std::to_string(verified + 1) + " never came; the relay has sent tick " + std::to_string(tick.tick));
+      return;
+    }
+    auto [it, added] = closed_.try_emplace(tick.tick);
+    if (!added) buffered_bytes_ -= std::min(buffered_bytes_, it->second.wire_bytes);
+    it->second = BufferedTick{std::move(tick), wire_bytes};
+    buffered_bytes_ += wire_bytes;
+    if (buffered_bytes_ > options_.max_buffered_bytes) {
+      Break("more than " + std::to_string(options_.max_buffered_bytes) + " bytes of ticks arrived while tick " +
+            std::to_string(verified + 1) + " is missing");
+    }
   }
 
   void AdvanceVerifiedOnline() {
     for (auto it = closed_.find(verified_->Tick() + 1); it != closed_.end(); it = closed_.find(verified_->Tick() + 1)) {
-      const TickMessage tick = std::move(it->second);
+      const TickMessage tick = std::move(it->second.message);
+      buffered_bytes_ -= std::min(buffered_bytes_, it->second.wire_bytes);
       closed_.erase(it);
       ConfirmOwnCommands(tick);
       AdvanceVerified(DecodeTick(tick));
@@ -394,17 +446,23 @@ class Runner {
   // The relay keeps each slot's commands in order, so a confirmed sequence number
   // confirms every earlier one too. A command the relay had to move to a later tick
   // arrived late: this phone's clock runs behind the relay's by that much, so it skips
-  // ahead, and its next commands arrive in time.
+  // ahead, and its next commands arrive in time. Commands in flight together were late
+  // for the same reason: what the clock was moved since one was sent is not counted again.
   void ConfirmOwnCommands(const TickMessage& tick) {
     for (size_t i = 0; i < queues_.size(); ++i) {
       const auto& command = tick.slots[static_cast<size_t>(local_players_[i].Slot())].command;
       if (!command) continue;
       auto& pending = queues_[i].pending;
       while (!pending.empty() && pending.front().sequence <= command->sequence) {
-        if (pending.front().sequence == command->sequence && tick.tick > pending.front().tick) {
-          const int32_t late = tick.tick - pending.front().tick;
-          local_tick_ += late;
-          sent_tick_ += late;
+        const auto& front = pending.front();
+        if (front.sequence == command->sequence && tick.tick > front.tick) {
+          const int64_t late = int64_t{tick.tick} - front.tick;
+          const int64_t uncorrected = late - (clock_correction_ - front.correction_at_send);
+          if (uncorrected > 0) {
+            local_tick_ += static_cast<int32_t>(uncorrected);
+            sent_tick_ += static_cast<int32_t>(uncorrected);
+            clock_correction_ += uncorrected;
+          }
         }
         pending.pop_front();
       }
@@ -413,7 +471,9 @@ class Runner {
 
   void SendDueCommands() {
     const int32_t verified = verified_->Tick();
-    local_tick_ = std::clamp(local_tick_, verified, verified + std::max(options_.prediction_window, 0));
+    // The relay has closed the verified tick, so the clock is at least one past it: held
+    // at the verified tick after a stall, it would follow it and never send again.
+    local_tick_ = std::clamp(local_tick_, verified + 1, verified + std::max(options_.prediction_window, 1));
     // Ticks the relay has closed already are gone for sending.
     sent_tick_ = std::max(sent_tick_, verified);
     if (!options_.transport->IsOpen()) return;
@@ -427,7 +487,7 @@ class Runner {
         queue.commands.pop_front();
         options_.transport->Send(EncodeMessage(
             InputMessage{InputKind::Command, static_cast<int32_t>(i), sequence, tick, command->bytes}));
-        queue.pending.push_back({sequence, tick, std::move(command)});
+        queue.pending.push_back({sequence, tick, std::move(command), clock_correction_});
         prediction_stale_ = true;
       }
     }
@@ -494,7 +554,10 @@ class Runner {
     std::shared_ptr<const DecodedCommand> command;
   };
 
-  static constexpr int32_t kMaxBufferedTicks = 100000;
+  struct BufferedTick {
+    TickMessage message;
+    size_t wire_bytes = 0;
+  };
 
   RunnerOptions options_;
   RunnerCallbacks callbacks_;
@@ -513,7 +576,10 @@ class Runner {
   int32_t sent_tick_ = 0;   // commands are sent up to this tick
   bool prediction_stale_ = true;
   bool desynced_ = false;
-  std::map<int32_t, TickMessage> closed_;
+  double waiting_seconds_ = 0;     // waiting for the relay's start
+  int64_t clock_correction_ = 0;   // ticks the clock has skipped ahead for late commands
+  std::map<int32_t, BufferedTick> closed_;  // closed ticks that arrived ahead of the next one
+  size_t buffered_bytes_ = 0;
   std::vector<PlannedCommand> plan_;
   ChecksumLedger ledger_;
 };

@@ -50,6 +50,7 @@ void GameLoader::Load(bool multiplayer, bool cont, bool ingame) {
   W->context().hooks.killHintToasts();
   W->multiplayer = multiplayer;
   W->continueGame = cont;
+  continuing_ = cont;
   InGame = ingame;
   if (!InGame) G->GUI = nullptr;
   W->hintspaused = false;
@@ -92,8 +93,7 @@ engine::Routine GameLoader::Loading() {
       co_return;
     }
   }
-  const bool wasContinue = W->continueGame;
-  if (!wasContinue) G->NewGame();
+  if (!W->continueGame) G->NewGame();
   bool started = false;
   if (W->multiplayer) {
     Abandon("Onlinespiele gibt es in diesem Build nicht");
@@ -101,7 +101,6 @@ engine::Routine GameLoader::Loading() {
   }
   started = W->CreateSinglePlayerGame();
   if (!started) {
-    if (wasContinue) Prefs::ClearSaveGame(true, false);
     Abandon("die Simulation startet nicht");
     co_return;
   }
@@ -115,8 +114,6 @@ engine::Routine GameLoader::Loading() {
   const double giveUpAt = engine().clock().unscaled_time() + kSetupLimitSeconds;
   while (G->SetupStatus != SetupStatus::SetupComplete) {
     if (engine().clock().unscaled_time() >= giveUpAt) {
-      // A continued game that cannot seat is not offered again.
-      if (W->continueGame) Prefs::ClearSaveGame(true, false);
       Abandon("die Sitzverteilung kam nicht innerhalb von " + std::to_string(static_cast<int>(kSetupLimitSeconds)) + " s");
       co_return;
     }
@@ -132,6 +129,11 @@ engine::Routine GameLoader::Loading() {
   }
   co_await engine::nextFrame();
   co_await engine::nextFrame();
+  // A scene file is read when its held load activates.
+  if (asyncOperation && asyncOperation->failed()) {
+    Abandon("die Spielszene lädt nicht: " + asyncOperation->error());
+    co_return;
+  }
 
   G->DoSetup();
   if (!InGame && G->GUI) G->GUI->PlayEntrance();
@@ -142,6 +144,8 @@ engine::Routine GameLoader::Loading() {
 
 void GameLoader::Abandon(const std::string& why) {
   Debug::LogError("Spielstart abgebrochen: " + why);
+  // A continued game that cannot start is not offered again.
+  if (continuing_) Prefs::ClearSaveGame(true, false);
   engine().Service<SimulationRunners>().StopAll();
   ShowLoadingText(false);
   Running = false;

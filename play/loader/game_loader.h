@@ -47,6 +47,7 @@ class GameLoader : public engine::Behaviour {
 
   engine::RoutineHandle routine_{};
   engine::NodeRef loadingText_;
+  bool continuing_ = false;
   // The one instance; a second copy destroys itself and touches nothing.
   bool claimed_ = false;
 };

@@ -22,6 +22,14 @@ void CommandSystem::Update(Frame& frame) {
   // A decided match takes no more moves.
   if (g.GameOver || turn.Status != TurnStatus::Active || turn.Type != TurnType::Play) return;
   const lockstep::PlayerRef player = turn.Player;
+  // A computer seat shares its slot with whichever phone holds that slot; only a human
+  // seat's turn takes the slot's commands.
+  const Actor* seat = frame.Get<Actor>(turn.Entity);
+  const bool human = seat && !seat->IsBot && seat->Player == player;
+  if (!human) {
+    if (frame.GetCommandAs<PlayCommand>(player) || frame.GetCommandAs<CommitCommand>(player)) Ignore(frame, "move", player, "the turn is not a human seat's of that slot");
+    return;
+  }
   if (const auto* roll = frame.GetCommandAs<PlayCommand>(player)) {
     if (const auto why = CheckRoll(frame, roll->Data)) return Ignore(frame, "roll", player, *why);
     AcceptRoll(frame, player, roll->Data);

@@ -142,6 +142,11 @@ int32_t SetupSystem::GetFreeID(const Frame& frame) {
 }
 
 void SetupSystem::LoadPreviousPlayerData(Frame& frame, lockstep::PlayerRef player, const RuntimePlayer& block) {
+  if (!IsSeatSlot(frame, player) || !IsSeatId(frame, block.PreviousIndex)) {
+    FlowLog::Warning(frame, "player block of slot " + std::to_string(player.Slot()) + " names previous slot " +
+                                std::to_string(block.PreviousIndex) + ", which is not a seat of the match; ignored");
+    return;
+  }
   const lockstep::PlayerRef previous = lockstep::PlayerRef::FromSlot(block.PreviousIndex);
   frame.ForEach<Actor>([&](lockstep::EntityRef, Actor& actor) {
     if (actor.Active && actor.Player == previous) actor.Player = player;

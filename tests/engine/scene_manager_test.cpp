@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadSceneTest,
     ::testing::Values(
         BadScene{"NotJson", "{\"nodes\": [", "not valid JSON"},
+        // The parser reports a number out of range as another kind of error than a syntax fault.
+        BadScene{"NumberOutOfRange", "{\"nodes\": 1e99999}", "not valid JSON"},
         BadScene{"NotAnObject", "[1, 2]", "expected {\"nodes\""},
         BadScene{"NoName", "{\"nodes\": [{\"active\": true}]}", "non-empty \"name\""},
         BadScene{"UnknownField", "{\"nodes\": [{\"name\": \"a\", \"colour\": 1}]}", "unknown node field \"colour\""},

@@ -212,6 +212,10 @@ class CounterSystem : public lockstep::SystemBase<Game>, public lockstep::IPlaye
     frame.Global().log = frame.AllocateList<LogEntry>();
     frame.Raise(StartedEvent{});
   }
+  // Any amount a peer sends adds without overflow.
+  static void Wrap(int32_t& value, int32_t amount) {
+    value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(amount));
+  }
   void OnPlayerDataSet(Frame& frame, lockstep::PlayerRef player) override {
     const PlayerBlock* block = frame.GetPlayerData(player);
     lockstep::EntityRef& seat = frame.Global().counters[static_cast<size_t>(player.Slot())];
@@ -219,7 +223,7 @@ class CounterSystem : public lockstep::SystemBase<Game>, public lockstep::IPlaye
       seat = frame.Create();
       frame.Add(seat, Counter{frame.Settings().start_value, player, false});
     }
-    frame.Get<Counter>(seat)->value += block->bonus;
+    Wrap(frame.Get<Counter>(seat)->value, block->bonus);
     frame.Raise(JoinedEvent{player, block->bonus});
   }
   void Update(Frame& frame) override {
@@ -234,7 +238,7 @@ class CounterSystem : public lockstep::SystemBase<Game>, public lockstep::IPlaye
       }
       const auto* add = frame.GetCommandAs<AddCommand>(counter.owner);
       if (!add) return;
-      counter.value += add->amount;
+      Wrap(counter.value, add->amount);
       frame.ResolveList(frame.Global().log)->push_back(LogEntry{frame.Tick(), counter.owner, add->amount});
       frame.Raise(AddedEvent{counter.owner, add->amount, frame.Tick()});
       frame.Signal(&IAdded::OnAdded, counter.owner, add->amount);
@@ -246,7 +250,10 @@ class CounterSystem : public lockstep::SystemBase<Game>, public lockstep::IPlaye
 // Sums the additions through the game's signal.
 class TotalSystem : public lockstep::SystemBase<Game>, public IAdded {
  public:
-  void OnAdded(Frame& frame, lockstep::PlayerRef, int32_t amount) override { frame.Global().total += amount; }
+  void OnAdded(Frame& frame, lockstep::PlayerRef, int32_t amount) override {
+    int32_t& total = frame.Global().total;
+    total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(amount));
+  }
 };
 
 // Starts disabled: while it stays so, it must receive no signal and no update.

@@ -10,6 +10,7 @@
 #include "platform/lockstep/relay.h"
 #include "platform/lockstep/runner.h"
 #include "tests/lockstep/counter_game.h"
+#include "tests/lockstep/latency_probe.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ class Match {
     int left = 0;
     std::map<int32_t, uint64_t> checksums;  // verified tick -> checksum, from every tick's event
     std::vector<int32_t> absent;
+    std::vector<std::pair<int32_t, int32_t>> joined;  // slot, bonus of each block, in verified order
     int desyncs = 0;
   };
 
@@ -80,6 +82,8 @@ class Match {
         view.added.push_back(e);
       });
       runner.Events().Subscribe<counter::LeftEvent>(&view, [&view](const counter::LeftEvent&) { ++view.left; });
+      runner.Events().Subscribe<counter::JoinedEvent>(
+          &view, [&view](const counter::JoinedEvent& e) { view.joined.emplace_back(e.player.Slot(), e.bonus); });
       runner.Events().Subscribe<counter::TickEvent>(&view, [&view, &runner](const counter::TickEvent& e) {
         EXPECT_FALSE(view.checksums.contains(e.tick)) << "tick " << e.tick << " seen twice";
         view.checksums[e.tick] = lockstep::Checksum(*runner.VerifiedFrame());
@@ -231,6 +235,53 @@ TEST(OnlineRunner, ALateInputChangesThePredictionNotTheVerifiedFrame) {
   const int32_t second_tick = second->ResolveList(second->Global().log)->back().tick;
   match.Steps(60);
   EXPECT_EQ(sender.VerifiedFrame()->ResolveList(sender.VerifiedFrame()->Global().log)->back().tick, second_tick);
+}
+
+// Five player blocks and five commands sent back to back over a link that reorders: every
+// peer verifies them in the order they were sent, and the sender predicted that order.
+TEST(OnlineRunner, InputsSentBackToBackOverAReorderingLinkKeepTheirOrder) {
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    MatchSetup setup = MatchOf(2, {10'000, 40'000, true});
+    setup.seed = seed;
+    Match match(setup);
+    match.Start();
+    match.Steps(30);
+    for (int32_t n = 1; n <= 5; ++n) {
+      ASSERT_TRUE(match.Peer(1).SendPlayerData(0, counter::PlayerBlock::Encode(n)));
+      ASSERT_TRUE(match.Peer(1).SendCommand(0, AddCommand(n)));
+    }
+    match.Steps(10);
+    const auto* predicted = match.Peer(1).PredictedFrame();
+    std::vector<int32_t> predicted_amounts;
+    for (const auto& entry : *predicted->ResolveList(predicted->Global().log)) predicted_amounts.push_back(entry.amount);
+    match.Steps(120);
+    const std::vector<int32_t> in_order = {1, 2, 3, 4, 5};
+    EXPECT_EQ(predicted_amounts, in_order) << "the sender's own plan";
+    const int32_t sender_slot = match.Peer(1).LocalPlayers()[0].Slot();
+    for (size_t p = 0; p < match.Size(); ++p) {
+      std::vector<int32_t> bonuses;
+      for (const auto& [slot, bonus] : match.ViewOf(p).joined) {
+        if (slot == sender_slot && bonus > 0) bonuses.push_back(bonus);
+      }
+      EXPECT_EQ(bonuses, in_order) << "peer " << p;
+      std::vector<int32_t> amounts;
+      const auto* verified = match.Peer(p).VerifiedFrame();
+      for (const auto& entry : *verified->ResolveList(verified->Global().log)) amounts.push_back(entry.amount);
+      EXPECT_EQ(amounts, in_order) << "peer " << p;
+    }
+  }
+}
+
+// The verified-command latency on a 100 ms link comes back to what it was after a stall
+// and a burst of commands that all reached the relay late.
+TEST(OnlineRunner, ABurstOfLateCommandsMovesTheClockOnceNotOncePerCommand) {
+  for (const int32_t burst : {1, 5, 12}) {
+    const latency::Latency latency = latency::MeasureAroundLateBurst(burst);
+    ASSERT_GT(latency.before, 0);
+    EXPECT_LE(std::abs(latency.after - latency.before), 1)
+        << "burst of " << burst << ": " << latency.before << " frames before, " << latency.after << " after";
+  }
 }
 
 TEST(OnlineRunner, TheOtherPeersCommandsAppearOnlyOnceVerified) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/lockstep/in_process_network.h"
 #include "platform/lockstep/relay.h"
 
@@ -36,12 +39,27 @@ struct HandPeer {
 class RelayTest : public ::testing::Test {
  protected:
   void Make(int peers, int32_t input_delay = 0) {
-    relay_ = std::make_unique<Relay>(RelayOptions{peers, input_delay});
+    RelayOptions options;
+    options.peer_count = peers;
+    options.input_delay_ticks = input_delay;
+    Make(options);
+  }
+  void Make(const RelayOptions& options) {
+    const int peers = options.peer_count;
+    relay_ = std::make_unique<Relay>(options);
     for (int i = 0; i < peers; ++i) {
       auto [peer_end, relay_end] = network_.Connect();
       peers_.push_back(HandPeer{std::move(peer_end), std::move(relay_end)});
       relay_->AddPeer(*peers_.back().relay_end);
     }
+  }
+  // That many peers of one slot each, joined and started, without input delay.
+  void StartJoined(int peers, RelayOptions options) {
+    options.peer_count = peers;
+    options.input_delay_ticks = 0;
+    Make(options);
+    for (auto& peer : peers_) peer.Send(JoinMessage{peers, 1, {}});
+    relay_->Update(0);
   }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) relay_->Update(kTick);
@@ -112,6 +130,165 @@ TEST_F(RelayTest, KeepsEachSlotsInputsInOrderOnePerTickAndMovesLateOnesOn) {
   }
   // Late ones to the first open tick (6), then never two in a tick, never out of order.
   EXPECT_EQ(placed, (std::vector<std::pair<int32_t, uint8_t>>{{6, 1}, {7, 2}, {8, 3}, {9, 4}, {10, 5}}));
+}
+
+// The transport may reorder; the relay takes each slot's inputs of each kind in the order
+// of their sequence numbers, whatever order they arrive in.
+TEST_F(RelayTest, PlacesInputsInSendingOrderWhateverOrderTheyArriveIn) {
+  const std::vector<std::vector<uint32_t>> arrivals = {
+      {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, {2, 1, 4, 3, 5}, {3, 5, 1, 4, 2}, {1, 5, 4, 3, 2},
+  };
+  for (const auto& arrival : arrivals) {
+    SCOPED_TRACE(testing::PrintToString(arrival));
+    peers_.clear();
+    Make(1);
+    peers_[0].Send(JoinMessage{1, 1, {}});
+    relay_->Update(0);
+    Ticks(5);  // ticks 1..5 closed
+    peers_[0].Drain();
+    // Input n was meant for tick 3 + 2n; the first is late already.
+    for (const uint32_t sequence : arrival) {
+      const int32_t meant = 3 + static_cast<int32_t>(sequence) * 2;
+      const auto byte = static_cast<uint8_t>(sequence);
+      peers_[0].Send(InputMessage{InputKind::Command, 0, sequence, meant, {byte}});
+      peers_[0].Send(InputMessage{InputKind::PlayerData, 0, sequence, meant, {byte}});
+    }
+    Ticks(20);
+    std::vector<std::pair<int32_t, uint8_t>> commands;
+    std::vector<std::pair<int32_t, uint8_t>> blocks;
+    for (const auto& tick : peers_[0].DrainOf<TickMessage>()) {
+      if (tick.slots[0].command) commands.emplace_back(tick.tick, tick.slots[0].command->bytes[0]);
+      if (tick.slots[0].player_data) blocks.emplace_back(tick.tick, tick.slots[0].player_data->bytes[0]);
+    }
+    const std::vector<std::pair<int32_t, uint8_t>> expected = {{6, 1}, {7, 2}, {9, 3}, {11, 4}, {13, 5}};
+    EXPECT_EQ(commands, expected);
+    EXPECT_EQ(blocks, expected);
+  }
+}
+
+// An input whose predecessor never comes waits at most max_gap_ticks; then the sender's
+// link ends and its slot is absent. A repeated sequence number is ignored.
+TEST_F(RelayTest, AGapThatNeverFillsEndsTheSendersLink) {
+  RelayOptions options;
+  options.max_gap_ticks = 10;
+  StartJoined(2, options);
+  peers_[1].Send(InputMessage{InputKind::Command, 0, 1, 1, {1}});
+  peers_[1].Send(InputMessage{InputKind::Command, 0, 1, 2, {9}});  // again: ignored
+  peers_[1].Send(InputMessage{InputKind::Command, 0, 3, 3, {3}});  // 2 never comes
+  Ticks(10);
+  EXPECT_TRUE(peers_[1].link->IsOpen());
+  EXPECT_GT(relay_->QueuedBytes(1), 0u);
+  Ticks(1);
+  EXPECT_FALSE(peers_[1].link->IsOpen()) << "the gap stayed open longer than the bound";
+  EXPECT_EQ(relay_->QueuedBytes(1), 0u);
+  Ticks(2);
+  const auto ticks = peers_[0].DrainOf<TickMessage>();
+  ASSERT_GE(ticks.size(), 13u);
+  ASSERT_TRUE(ticks[0].slots[1].command);
+  EXPECT_EQ(ticks[0].slots[1].command->bytes, std::vector<uint8_t>{1});
+  for (const auto& tick : ticks) {
+    if (tick.tick > 1) {
+      EXPECT_FALSE(tick.slots[1].command) << tick.tick;
+    }
+  }
+  EXPECT_TRUE(ticks.back().slots[1].absent);
+  EXPECT_FALSE(ticks.back().slots[0].absent);
+}
+
+// A gap that fills within the bound costs nothing.
+TEST_F(RelayTest, AGapFilledInTimeKeepsTheLink) {
+  RelayOptions options;
+  options.max_gap_ticks = 10;
+  StartJoined(1, options);
+  peers_[0].Send(InputMessage{InputKind::Command, 0, 2, 12, {2}});
+  Ticks(9);
+  peers_[0].Send(InputMessage{InputKind::Command, 0, 1, 11, {1}});
+  Ticks(10);
+  EXPECT_TRUE(peers_[0].link->IsOpen());
+  std::vector<std::pair<int32_t, uint8_t>> placed;
+  for (const auto& tick : peers_[0].DrainOf<TickMessage>()) {
+    if (tick.slots[0].command) placed.emplace_back(tick.tick, tick.slots[0].command->bytes[0]);
+  }
+  EXPECT_EQ(placed, (std::vector<std::pair<int32_t, uint8_t>>{{11, 1}, {12, 2}}));
+}
+
+// What a peer may have waiting is bounded by bytes; the peer that goes beyond loses its
+// link, and what it had queued is given back.
+TEST_F(RelayTest, APeerQueuingMoreBytesThanAllowedLosesItsLink) {
+  RelayOptions options;
+  options.max_queued_bytes_per_peer = 4096;
+  StartJoined(2, options);
+  const size_t cost = 1000 + Relay::kQueuedInputOverhead;
+  for (uint32_t n = 1; n <= 3; ++n) {
+    peers_[1].Send(InputMessage{InputKind::Command, 0, n, 500, std::vector<uint8_t>(1000, 1)});
+  }
+  relay_->Update(0);
+  EXPECT_EQ(relay_->QueuedBytes(1), 3 * cost);
+  EXPECT_TRUE(peers_[1].link->IsOpen());
+  peers_[1].Send(InputMessage{InputKind::Command, 0, 4, 500, std::vector<uint8_t>(1000, 1)});
+  relay_->Update(0);
+  EXPECT_FALSE(peers_[1].link->IsOpen());
+  EXPECT_EQ(relay_->QueuedBytes(1), 0u);
+  // The other peer goes on as before.
+  peers_[0].Send(InputMessage{InputKind::Command, 0, 1, 1, std::vector<uint8_t>(1000, 2)});
+  Ticks(2);
+  const auto ticks = peers_[0].DrainOf<TickMessage>();
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_TRUE(ticks[0].slots[0].command);
+  EXPECT_TRUE(ticks[0].slots[1].absent);
+  EXPECT_EQ(relay_->QueuedBytes(0), 0u) << "a closed tick gives its bytes back";
+}
+
+// Three peers of one slot each; what each does before the start, and the slots present
+// when the run starts.
+TEST_F(RelayTest, PeersLostOrMissingBeforeTheStartLeaveTheirSlotsAbsent) {
+  enum class Does { Join, JoinThenClose, CloseWithoutJoining, NothingYet };
+  const struct {
+    const char* what;
+    std::array<Does, 3> peers;
+    bool starts_at_once;  // else only at the join deadline
+    uint32_t present;
+  } cases[] = {
+      {"all join", {Does::Join, Does::Join, Does::Join}, true, 0b111},
+      {"one left after joining", {Does::Join, Does::JoinThenClose, Does::Join}, true, 0b101},
+      {"one left without joining", {Does::Join, Does::Join, Does::CloseWithoutJoining}, true, 0b011},
+      {"one never joins", {Does::Join, Does::NothingYet, Does::Join}, false, 0b011},
+      {"the host left, one never joins", {Does::JoinThenClose, Does::Join, Does::NothingYet}, false, 0b010},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    peers_.clear();
+    RelayOptions options;
+    options.peer_count = 3;
+    options.join_deadline_seconds = 2.0;
+    Make(options);
+    for (size_t i = 0; i < 3; ++i) {
+      if (c.peers[i] == Does::Join || c.peers[i] == Does::JoinThenClose) peers_[i].Send(JoinMessage{3, 1, {}});
+      relay_->Update(0.1);
+      if (c.peers[i] == Does::JoinThenClose || c.peers[i] == Does::CloseWithoutJoining) peers_[i].link->Close();
+    }
+    relay_->Update(0.1);
+    EXPECT_EQ(relay_->Started(), c.starts_at_once);
+    for (int i = 0; i < 30 && !relay_->Started(); ++i) relay_->Update(0.1);
+    ASSERT_TRUE(relay_->Started());
+    Ticks(5);
+    std::vector<StartMessage> starts;
+    for (auto& peer : peers_) {
+      if (!peer.link->IsOpen()) continue;
+      const auto got = peer.DrainOf<StartMessage>();
+      starts.insert(starts.end(), got.begin(), got.end());
+    }
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts[0].present_slots, c.present);
+    EXPECT_EQ(starts[0].player_count, 3);
+    // A peer that joins after the start is told so by its link closing.
+    for (size_t i = 0; i < 3; ++i) {
+      if (c.peers[i] != Does::NothingYet) continue;
+      peers_[i].Send(JoinMessage{3, 1, {}});
+      relay_->Update(0);
+      EXPECT_FALSE(peers_[i].link->IsOpen());
+    }
+  }
 }
 
 TEST_F(RelayTest, IgnoresInputForSlotsThePeerDoesNotHold) {

@@ -125,6 +125,41 @@ TEST(Seating, ALateBlockForASlotAComputerSeatHoldsCreatesNoSecondSeat) {
   EXPECT_EQ(log.Count(core::log::Level::Warning), 1u);
 }
 
+// A phone whose block came too late holds a slot whose seat is a computer's: nothing it
+// sends may act for that seat, neither a move in the computer's turn nor a status report.
+TEST(Seating, APhoneWithoutASeatCannotPlayOrReportForTheComputerSeatOfItsSlot) {
+  enum class Sent { Commit, Roll, Report };
+  for (const Sent sent : {Sent::Commit, Sent::Roll, Sent::Report}) {
+    SCOPED_TRACE(static_cast<int>(sent));
+    MatchRig rig(Solo({SeatKind::Human, SeatKind::Bot}));
+    ASSERT_TRUE(rig.StepUntil([&] { return static_cast<bool>(rig.G().FilledRoom); }));
+    rig.SendHumanBlocks();
+    // The computer seat of the phone's own slot 0 has rolled once and waits to go on.
+    ASSERT_TRUE(rig.StepUntil([&] {
+      return rig.Turn().Type == Sim::TurnType::Play && rig.Turn().Status == Sim::TurnStatus::Active &&
+             rig.Turn().Player.Slot() == 0 && rig.Turn().RollCount == 1;
+    }));
+    const lockstep::EntityRef seat = rig.Turn().Entity;
+    ASSERT_TRUE(rig.F().Get<Sim::Actor>(seat)->IsBot);
+    if (sent == Sent::Commit) rig.SendCommit(0, Sim::CategoryType::Chance, rig.PointsFor(Sim::CategoryType::Chance));
+    if (sent == Sent::Roll) rig.SendFreshRoll(0);
+    if (sent == Sent::Report) {
+      Sim::StatusCommand report;
+      report.Data = Sim::StatusCommandData{seat, true};
+      rig.Send(0, report);
+    }
+    const int32_t from = rig.Tick() + 1;
+    rig.Step(2);
+    for (const TickEvent& e : rig.EventsIn(from, rig.Tick())) {
+      EXPECT_FALSE(std::holds_alternative<Sim::EventCommitCommandReceived>(e.event)) << "tick " << e.tick;
+      EXPECT_FALSE(std::holds_alternative<Sim::EventPlayCommandReceived>(e.event)) << "tick " << e.tick;
+      EXPECT_FALSE(std::holds_alternative<Sim::EventOnWorkingDone>(e.event)) << "tick " << e.tick;
+    }
+    EXPECT_EQ(rig.Turn().RollCount, 1);
+    EXPECT_FALSE(rig.F().Get<Sim::Actor>(seat)->Working);
+  }
+}
+
 TEST(Seating, ARepeatedBlockOrOneFromASlotOutsideTheMatchCreatesNothing) {
   LogCapture log;
   const MatchSpec spec = Solo({SeatKind::Human, SeatKind::Bot});

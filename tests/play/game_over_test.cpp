@@ -2,6 +2,8 @@
 // OK ignored, the room service's waits bounded, and the loader giving up in time.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "../shell/log_capture.h"
 #include "match_app.h"
 #include "play/controller/game_over_table.h"
@@ -69,7 +71,8 @@ class StuckRoom final : public RoomClient {
   bool IsConnected() const override { return true; }
   void LeaveRoom() override { ++leaves; }
   void Disconnect() override { ++disconnects; }
-  void Service() override {}
+  void Service() override { ++services; }
+  int services = 0;
   int leaves = 0;
   int disconnects = 0;
 };
@@ -90,6 +93,8 @@ TEST(GameOver, ARoomThatNeverLeavesDelaysThePopupOnlyBoundedly) {
   EXPECT_LE(waited, 2 * Game::kRoomWaitSeconds + 0.5);
   EXPECT_EQ(stuck->leaves, 1);
   EXPECT_EQ(stuck->disconnects, 1);
+  // Serviced once per frame meanwhile.
+  EXPECT_GE(stuck->services, 590);
   EXPECT_EQ(log.Count(core::log::Level::Warning), 2u);
   RoomManager::Client.reset();
   World::getInstance()->multiplayer = false;
@@ -125,6 +130,71 @@ TEST(MatchLoader, GivesUpWhenSeatingNeverCompletes) {
   EXPECT_FALSE(m.app.SceneLoaded("UI_Game"));
   EXPECT_FALSE(RoomManager::Runners().Current()->IsRunning());
   EXPECT_FALSE(Prefs::SaveGameAvailable());
+}
+
+}  // namespace
+}  // namespace play_test
+
+namespace play_test {
+namespace {
+
+TEST(LeaveMatch, TheBackKeyWithoutAPlayScreenStopsTheMatchAndKeepsItsSave) {
+  MatchApp m({.selfPlay = 0});
+  ASSERT_TRUE(m.app.WaitForMainMenu());
+  m.StartMatch({"human", "bot1"}, 0);
+  ASSERT_TRUE(m.RunUntilSetUp());
+  ASSERT_TRUE(m.app.WaitForScene("UI_Game"));
+  // The first seat change writes the save.
+  ASSERT_TRUE(m.app.driver().RunUntil([] { return Prefs::SaveGameAvailable(); }, 600));
+  m.app.driver().Back();
+  EXPECT_TRUE(m.app.WaitForScene("UI_Game", false));
+  EXPECT_TRUE(m.app.WaitForMainMenu());
+  EXPECT_FALSE(RoomManager::Runners().Current()->IsRunning());
+  EXPECT_TRUE(Prefs::SaveGameAvailable());
+  EXPECT_TRUE(m.app.driver().IsActive("ButtonContinue"));
+  for (const auto& e : m.app.services.analytics.events) EXPECT_NE(e.name, "EventGameended");
+}
+
+}  // namespace
+}  // namespace play_test
+
+namespace play_test {
+namespace {
+
+// The build's assets with a damaged play scene: links to everything else.
+struct AssetsWithBrokenPlayScene {
+  TempFolder folder;
+  AssetsWithBrokenPlayScene() {
+    namespace fs = std::filesystem;
+    const fs::path assets = QUINTRA_TEST_ASSETS;
+    for (const auto& entry : fs::directory_iterator(assets)) {
+      if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), folder.path / entry.path().filename());
+    }
+    fs::create_directory(folder.path / "scenes");
+    for (const auto& entry : fs::directory_iterator(assets / "scenes")) {
+      if (entry.path().filename() != "UI_Game.json") fs::create_symlink(entry.path(), folder.path / "scenes" / entry.path().filename());
+    }
+    std::ofstream(folder.path / "scenes" / "UI_Game.json") << R"({"nodes": [{"name": "Screen", "components": [{"type": "NoSuchKind"}]}]})";
+  }
+};
+
+TEST(MatchLoader, GivesUpWhenThePlaySceneDoesNotLoad) {
+  AssetsWithBrokenPlayScene assets;
+  Globals::SELFPLAY = 0;
+  shell_test::ShellApp app(shell_test::AppOptions{.assets_dir = assets.folder.path});
+  ASSERT_TRUE(app.WaitForMainMenu());
+  MatchChoice choice;
+  ASSERT_EQ(MatchChoice::Parse({"human", "bot1"}, 0, choice), "");
+  choice.Store();
+  LogCapture log;
+  StartLocalMatch(false);
+  ASSERT_TRUE(app.driver().RunUntil([&] { return GameLoader::Instance()->Running; }, 10));
+  ASSERT_TRUE(app.driver().RunUntil([&] { return !GameLoader::Instance()->Running; }, 600));
+  EXPECT_TRUE(log.Contains("Spielstart abgebrochen"));
+  EXPECT_TRUE(app.WaitForMainMenu());
+  EXPECT_FALSE(app.SceneLoaded("UI_Game"));
+  // No run was started for a match that has no scene.
+  EXPECT_EQ(RoomManager::Runners().Current() && RoomManager::Runners().Current()->IsRunning(), false);
 }
 
 }  // namespace

@@ -139,6 +139,20 @@ TEST_P(LocalMatch, RunsToItsEndAndRecordsIt) {
   }
 }
 
+// Two people on one device: every step is reported for each of their seats, or no turn
+// would go on.
+TEST(LocalMatchOfTwoPeople, ReportsForEachLocalSeatAndEnds) {
+  MatchApp m;
+  ASSERT_TRUE(m.app.WaitForMainMenu());
+  m.StartMatch({"human", "bot1", "human"}, 0);
+  ASSERT_TRUE(m.RunUntilConfirmed(1));
+  EXPECT_TRUE(GameData::player[0].me);
+  EXPECT_FALSE(GameData::player[1].me);
+  EXPECT_TRUE(GameData::player[2].me);
+  EXPECT_EQ(GameData::player[2].playername, Prefs::playerName[2]);
+  EXPECT_TRUE(static_cast<bool>(m.Frame()->Global().GameOver));
+}
+
 INSTANTIATE_TEST_SUITE_P(ModesAndLevels, LocalMatch, ::testing::Values(Case{0, 2}, Case{1, 1}, Case{2, 0}),
                          [](const auto& info) {
                            return "mode" + std::to_string(info.param.mode) + "_level" + std::to_string(info.param.level);

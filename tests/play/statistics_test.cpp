@@ -151,3 +151,63 @@ TEST_F(Statistics, ThePersonsBonusIsCheeredOnceAComputersNever) {
 
 }  // namespace
 }  // namespace play_test
+
+namespace play_test {
+namespace {
+
+TEST_F(Statistics, TheMatchEventsCarryTheirParametersInOrder) {
+  Prefs::gegnerart = {Globals::GEGNER_MENSCH, Globals::GEGNER_CPU, Globals::GEGNER_AUS, Globals::GEGNER_CPU};
+  Prefs::kiSkill = 1;
+  World::getInstance()->TrackStartEndGame(false, false, Sim::EndState::Draw);
+  const auto& e = m.app.services.analytics.events.back();
+  EXPECT_EQ(e.name, "EventGameended");
+  std::vector<std::string> keys;
+  for (const auto& p : e.params) keys.push_back(p.first);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Mode", "Settings_Autoroll", "Settings_ShowBestMove", "Settings_ShowPoints",
+                                            "Settings_Sounds", "Settings_Vibrations", "Settings_AnimSpeed",
+                                            "Settings_Theme", "Settings_Opponents", "Settings_GameType",
+                                            "Settings_GameLevel", "Settings_Opponent0", "Settings_Opponent1",
+                                            "Settings_Opponent2", "Settings_Opponent3", "Won", "backendid"}));
+  EXPECT_EQ(e.params[8].second, "2");  // occupied seats minus one
+  EXPECT_EQ(e.params[12].second, "CPU");
+  EXPECT_EQ(e.params[13].second, "OFF");
+  EXPECT_EQ(e.params[15].second, "0");
+  EXPECT_EQ(m.app.services.attribution.events.back(), e);
+}
+
+class OpenStatisticsScreen final : public StatisticsScreen {
+ public:
+  void ShowStatistics(const BackendStatistics& result) override { shown = result.values.size(); }
+  void ShowStatisticsError(const std::string& error) override { this->error = error; }
+  size_t shown = 0;
+  std::string error;
+};
+
+TEST_F(Statistics, BackendStatisticsReachTheOpenScreenOnly) {
+  World& world = *World::getInstance();
+  world.StatsOk(BackendStatistics{{{"games", 3}}});  // no screen: nothing happens
+  OpenStatisticsScreen screen;
+  world.statisticsScreen = &screen;
+  world.StatsOk(BackendStatistics{{{"games", 3}, {"won", 1}}});
+  world.StatsError("offline");
+  world.statisticsScreen = nullptr;
+  EXPECT_EQ(screen.shown, 2u);
+  EXPECT_EQ(screen.error, "offline");
+}
+
+TEST_F(Statistics, TheTeaserButtonsCountCloseAndOpenTheStorePage) {
+  World& world = *World::getInstance();
+  world.TeaserClosePressed();
+  world.TeaserClosePressed();
+  EXPECT_EQ(m.app.Stored("QuintraSprintelTeaser"), "2");
+  m.app.store.SetString(World::kTeaserStoreKey, "https://store.example/sprintel");
+  world.TeaserDownloadPressed();
+  EXPECT_EQ(m.app.Stored("QuintraSprintel_Downloaded"), "1");
+  EXPECT_EQ(m.app.services.address_opener.opened, (std::vector<std::string>{"https://store.example/sprintel"}));
+  EXPECT_EQ(m.app.services.analytics.events.back().name, "QS_Teaser_Pressed");
+  for (const auto& e : m.app.services.attribution.events) EXPECT_NE(e.name, "QS_Teaser_Pressed");
+  EXPECT_FALSE(m.app.driver().IsActive("Teaser"));
+}
+
+}  // namespace
+}  // namespace play_test

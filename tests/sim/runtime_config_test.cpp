@@ -192,6 +192,12 @@ TEST(RuntimeConfig, BlocksTheMatchStartCannotUseAreRejected) {
       {"MaxPlayer 5", with([](WireBlock& b) { b.maxPlayer = 5; }), BlockError::MaxPlayer},
       {"MaxPlayer -1", with([](WireBlock& b) { b.maxPlayer = -1; }), BlockError::MaxPlayer},
       {"four dice option", with([](WireBlock& b) { b.options[0] = 4; }), BlockError::DiceOption},
+      // The computer's draw is 1..MaxSample inclusive: MaxSample + 1 must exist.
+      {"MaxSample 2^31-1", with([](WireBlock& b) { b.maxSample = INT32_MAX; }), BlockError::MaxSample},
+      {"MaxSample 0", with([](WireBlock& b) { b.maxSample = 0; }), BlockError::MaxSample},
+      {"MaxSample INT32_MIN", with([](WireBlock& b) { b.maxSample = INT32_MIN; }), BlockError::MaxSample},
+      {"CurrentRoll -1", with([](WireBlock& b) { b.currentRoll = -1; }), BlockError::CurrentRoll},
+      {"CurrentRoll INT32_MIN", with([](WireBlock& b) { b.currentRoll = INT32_MIN; }), BlockError::CurrentRoll},
       {"rows promised, none sent", with([](WireBlock& b) { b.rowCount = 24; b.rows.clear(); }), BlockError::Stream},
   };
   for (const auto& c : cases) {
@@ -213,6 +219,9 @@ TEST(RuntimeConfig, AcceptsTheEdgesOfWhatTheMatchStartUses) {
       with([](WireBlock& b) { b.dice = std::vector<int32_t>{-6, -1, 0, 0, 6, 1}; }),
       with([](WireBlock& b) { b.maxPlayer = 0; }),
       with([](WireBlock& b) { b.maxPlayer = 4; b.options[0] = 6; }),
+      with([](WireBlock& b) { b.maxSample = 1; }),
+      with([](WireBlock& b) { b.maxSample = INT32_MAX - 1; }),
+      with([](WireBlock& b) { b.currentRoll = 7; }),
   };
   for (const auto& block : cases) {
     BlockError error = BlockError::Stream;

@@ -75,6 +75,26 @@ TEST(RuntimePlayer, BlocksThatDoNotFitAreRefusedWhenWritten) {
   }
 }
 
+// PreviousIndex is a seat's slot number; outside the seats it would name a slot no seat has
+// (and overflow the slot reference at the edges).
+TEST(RuntimePlayer, PreviousIndexOutsideTheSeatsIsRejected) {
+  for (const int32_t index : {-1, 4, INT32_MAX, INT32_MIN}) {
+    RuntimePlayer p;
+    p.PreviousIndex = 0;
+    auto bytes = *RuntimePlayer::ToByteArray(p);
+    // Bits 64..95 hold PreviousIndex, low byte first.
+    for (size_t i = 0; i < 4; ++i) bytes[8 + i] = static_cast<uint8_t>(static_cast<uint32_t>(index) >> (8 * i));
+    BlockError error = BlockError::None;
+    EXPECT_FALSE(RuntimePlayer::FromByteArray(bytes, &error)) << index;
+    EXPECT_EQ(error, BlockError::PreviousIndex) << index;
+  }
+  for (const int32_t index : {0, 3}) {
+    RuntimePlayer p;
+    p.PreviousIndex = index;
+    EXPECT_TRUE(RuntimePlayer::FromByteArray(*RuntimePlayer::ToByteArray(p))) << index;
+  }
+}
+
 TEST(RuntimePlayer, TruncatedOversizedAndLyingBlocksAreRejected) {
   RuntimePlayer p;
   p.DisplayName = std::string("Max");
