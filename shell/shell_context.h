@@ -19,9 +19,10 @@ class BackendLogin;
 
 // Each hook has a default that keeps the shell usable without the part behind it.
 struct ShellHooks {
-  // Recorded dice throws (the play screen's cache).
-  std::function<void()> loadRecordedThrows = [] {};
-  std::function<bool()> throwsLoaded = [] { return true; };
+  // Recorded dice throws (the play screen's cache); installing the shell fills them when
+  // left empty, and without them there is nothing to wait for.
+  std::function<void()> loadRecordedThrows;
+  std::function<bool()> throwsLoaded;
   // Every match start; the match loader's unless set.
   std::function<void(bool multiplayer, bool cont, bool ingame)> loadGame;
   // The play screen: the leave request of a local match, the game-over popup's OK, the

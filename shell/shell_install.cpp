@@ -25,6 +25,7 @@
 #include "shell/world.h"
 #include "online/room_manager.h"
 #include "play/controller/game.h"
+#include "play/dice/dice_install.h"
 #include "play/loader/game_loader.h"
 #include "play/loader/runtime_config_container.h"
 #include "play/hints/hint_manager.h"
@@ -36,6 +37,7 @@ namespace {
 
 // The match's parts answer the hooks nobody else filled.
 void FillMatchHooks(ShellHooks& hooks) {
+  dice::FillThrowHooks(hooks);
   if (!hooks.loadGame) {
     hooks.loadGame = [](bool multiplayer, bool cont, bool ingame) {
       if (GameLoader* loader = GameLoader::Instance()) loader->Load(multiplayer, cont, ingame);
@@ -83,6 +85,7 @@ void Install(engine::Engine& engine, ShellContext context) {
   r.Register<RoomManager>("RoomManager");
   r.Register<RuntimeConfigContainer>("RuntimeConfigContainer");
   r.Register<Game>("Game");
+  dice::Register(r);
   r.Register<GameLoader>("GameLoader");
   play::InstallOverlays(r);
   r.Register<StartMain>("StartMain");

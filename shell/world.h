@@ -74,6 +74,8 @@ class World : public engine::Behaviour, public ScreenCodes {
   int settingsOpener = 1;
   std::string userinput;
   Hauptmenu* hmenu = nullptr;
+  // The layers a tap on the play table may hit: the dice's (scene value).
+  uint32_t diceLayerMask = 1u << 8;
 
   // Services
   void InitGameService();

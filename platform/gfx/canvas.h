@@ -3,6 +3,7 @@
 // surface) implements it; tests may use a recording implementation. Coordinates are
 // window pixels, origin top left, y down.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,16 @@ class Canvas {
   // Drawing is limited to the intersection of the pushed rectangles.
   virtual void PushClip(const Rect& rect) = 0;
   virtual void PopClip() = 0;
+  // Paints what `paint` draws (inside `box`), keeping it as one picture that is painted
+  // again only when `version` changes, so drawing it again costs one copy of the box. A
+  // canvas that keeps no pictures just paints.
+  virtual void DrawKept(std::string_view key, uint64_t version, const Rect& box,
+                        const std::function<void(Canvas&)>& paint) {
+    (void)key;
+    (void)version;
+    (void)box;
+    paint(*this);
+  }
 };
 
 }  // namespace gfx

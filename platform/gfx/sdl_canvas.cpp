@@ -22,6 +22,12 @@ void Tint(SDL_Texture* texture, Color color) {
   SDL_SetTextureAlphaMod(texture, color.a);
 }
 
+// An opaque image drawn at full opacity covers what lies below: copying is enough, and
+// the software renderer copies far faster than it blends.
+void Blend(const ImageCache::Image& image, bool translucent) {
+  SDL_SetTextureBlendMode(image.texture, image.opaque && !translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const std::filesystem::path& assets_root)
@@ -55,9 +61,20 @@ void SdlCanvas::DrawImage(std::string_view resource_path, const Rect& dst, Color
   const ImageCache::Image image = images_.Get(resource_path);
   const float fill = std::clamp(fill_amount, 0.0f, 1.0f);
   if (image.texture == nullptr || fill <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  const Size whole{static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  if (fill >= 1 && (whole.w != image.size.w || whole.h != image.size.h)) {
+    if (const ImageCache::Image sized = images_.Sized(resource_path, whole); sized.texture) {
+      const SDL_FRect to{std::round(dst.x), std::round(dst.y), static_cast<float>(whole.w), static_cast<float>(whole.h)};
+      Tint(sized.texture, tint);
+      Blend(sized, tint.a != 255);
+      SDL_RenderCopyF(renderer_, sized.texture, nullptr, &to);
+      return;
+    }
+  }
   const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(image.size.w * fill))), image.size.h};
   const SDL_FRect to{dst.x, dst.y, dst.w * fill, dst.h};
   Tint(image.texture, tint);
+  Blend(image, tint.a != 255);
   SDL_RenderCopyF(renderer_, image.texture, &src, &to);
 }
 
@@ -105,18 +122,66 @@ Size SdlCanvas::ImageSize(std::string_view resource_path) const { return images_
 void SdlCanvas::DrawTriangles(const Vertex* vertices, int count, std::string_view resource_path) {
   if (!CanDraw() || vertices == nullptr || count < 3) return;
   SDL_Texture* texture = nullptr;
+  const int used = count - count % 3;
   if (!resource_path.empty()) {
-    texture = images_.Get(resource_path).texture;
+    const ImageCache::Image image = images_.Get(resource_path);
+    texture = image.texture;
     if (texture == nullptr) return;
     Tint(texture, Color{});
+    bool translucent = false;
+    for (int i = 0; i < used && !translucent; ++i) translucent = vertices[i].color.a != 255;
+    Blend(image, translucent);
   }
-  const int used = count - count % 3;
   scratch_.resize(static_cast<size_t>(used));
   for (int i = 0; i < used; ++i) {
     const Vertex& v = vertices[i];
     scratch_[static_cast<size_t>(i)] = SDL_Vertex{{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
   }
   SDL_RenderGeometry(renderer_, texture, scratch_.data(), used, nullptr, 0);
+}
+
+void SdlCanvas::DrawKept(std::string_view key, uint64_t version, const Rect& box,
+                         const std::function<void(Canvas&)>& paint) {
+  if (!CanDraw() || box.w <= 0 || box.h <= 0) return;
+  const Size size = PixelSize();
+  auto it = kept_.find(key);
+  if (it == kept_.end()) it = kept_.emplace(std::string(key), Kept{}).first;
+  Kept& kept = it->second;
+  if (!kept.texture || kept.size.w != size.w || kept.size.h != size.h) {
+    kept.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.w, size.h));
+    kept.size = size;
+    kept.painted = false;
+    if (kept.texture) SDL_SetTextureBlendMode(kept.texture.get(), SDL_BLENDMODE_BLEND);
+  }
+  if (!kept.texture) {
+    paint(*this);
+    return;
+  }
+  if (!kept.painted || kept.version != version) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    std::vector<Rect> clips = std::move(clips_);
+    clips_.clear();
+    SDL_SetRenderTarget(renderer_, kept.texture.get());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    paint(*this);
+    SDL_SetRenderTarget(renderer_, previous);
+    clips_ = std::move(clips);
+    ApplyClip();
+    kept.version = version;
+    kept.painted = true;
+  }
+  SDL_SetTextureColorMod(kept.texture.get(), 255, 255, 255);
+  SDL_SetTextureAlphaMod(kept.texture.get(), 255);
+  // Only the box: copying the picture's empty rest would still cost a blend per pixel.
+  const int x0 = std::max(0, static_cast<int>(std::floor(box.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
+  const int x1 = std::min(size.w, static_cast<int>(std::ceil(box.x + box.w)));
+  const int y1 = std::min(size.h, static_cast<int>(std::ceil(box.y + box.h)));
+  if (x1 <= x0 || y1 <= y0) return;
+  const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderCopy(renderer_, kept.texture.get(), &area, &area);
 }
 
 void SdlCanvas::PushClip(const Rect& rect) {

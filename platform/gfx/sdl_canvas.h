@@ -2,6 +2,8 @@
 // gfx::Canvas over an SDL renderer (a window's, or a software renderer on a surface).
 // Fonts come from assets_root/fonts, images from assets_root as PNG files.
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/canvas.h"
@@ -25,6 +27,8 @@ class SdlCanvas final : public Canvas {
   void DrawTriangles(const Vertex* vertices, int count, std::string_view resource_path) override;
   void PushClip(const Rect& rect) override;
   void PopClip() override;
+  void DrawKept(std::string_view key, uint64_t version, const Rect& box,
+                const std::function<void(Canvas&)>& paint) override;
 
   // Called once a frame has been shown: forgets text lines that left the screen.
   void EndFrame();
@@ -41,6 +45,13 @@ class SdlCanvas final : public Canvas {
   TextCache texts_;
   std::vector<Rect> clips_;
   std::vector<SDL_Vertex> scratch_;
+  struct Kept {
+    TexturePtr texture;
+    Size size;
+    uint64_t version = 0;
+    bool painted = false;
+  };
+  std::map<std::string, Kept, std::less<>> kept_;
 };
 
 }  // namespace gfx

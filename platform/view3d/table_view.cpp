@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/core/hash.h"
 #include "platform/engine/params.h"
 
 namespace view3d {
@@ -25,6 +26,22 @@ void Camera3D::Configure(engine::Params& params) {
 }
 
 void Die::Configure(engine::Params& params) { tint = params.Color("tint", tint); }
+
+gfx::space3d::WorldQuad FlatPiece::Quad() const {
+  const glm::mat4 world = node().WorldMatrix();
+  const auto at = [&world, this](float x, float z) {
+    return glm::vec3(world * glm::vec4(x * size.x * 0.5f, 0.0f, z * size.y * 0.5f, 1.0f));
+  };
+  return {at(-1, -1), at(1, -1), at(1, 1), at(-1, 1)};
+}
+
+void FlatPiece::Configure(engine::Params& params) {
+  image = params.String("image", image);
+  size = params.Vec2("size", size);
+  tint = params.Color("tint", tint);
+  cells = params.Int("cells", cells);
+  still = params.Bool("static", still);
+}
 
 gfx::space3d::OrientedBox BoxCollider::WorldBox() const {
   const glm::mat4 world = node().WorldMatrix();
@@ -58,13 +75,49 @@ gfx::space3d::Camera TableView::ViewCamera() const {
 void TableView::Draw(engine::DrawContext& ctx) {
   const Camera3D* cam = camera();
   if (!cam) return;
-  std::vector<gfx::space3d::DieInstance> dice;
-  for (const Die* d : engine().FindComponents<Die>()) {
-    dice.push_back({d->node().WorldMatrix(), ctx.Fade(d->tint)});
-  }
-  if (dice.empty()) return;
+  const gfx::space3d::Camera camera = cam->CameraFor(ctx.rect);
   ctx.canvas.PushClip(ctx.rect);
-  gfx::space3d::DiceRenderer(style_).Draw(ctx.canvas, cam->CameraFor(ctx.rect), dice);
+  const std::vector<FlatPiece*> pieces = engine().FindComponents<FlatPiece>();
+  const auto draw = [&](gfx::Canvas& canvas, bool still) {
+    for (const FlatPiece* piece : pieces) {
+      if (piece->still != still || !piece->shown || piece->image.empty()) continue;
+      vertices_.clear();
+      if (gfx::space3d::ProjectQuad(camera, piece->Quad(), ctx.Fade(piece->tint), piece->cells, vertices_)) {
+        canvas.DrawTriangles(vertices_.data(), static_cast<int>(vertices_.size()), piece->image);
+      }
+    }
+  };
+  // The pieces that never move (the board) are painted again only when the view or they change.
+  core::Hash64 version;
+  const auto add = [&version](const auto& value) { version.AddBytes(&value, sizeof value); };
+  add(camera.position);
+  add(camera.rotation);
+  add(camera.fov_y_degrees);
+  add(ctx.rect);
+  glm::vec2 low(1e9f), high(-1e9f);
+  for (const FlatPiece* piece : pieces) {
+    if (!piece->still || !piece->shown) continue;
+    const gfx::space3d::WorldQuad quad = piece->Quad();
+    add(quad);
+    add(ctx.Fade(piece->tint));
+    add(piece->cells);
+    version.AddText(piece->image);
+    for (const glm::vec3& corner : {quad.top_left, quad.top_right, quad.bottom_right, quad.bottom_left}) {
+      if (const auto p = camera.WorldToScreen(corner)) {
+        low = glm::min(low, glm::vec2(p->x, p->y));
+        high = glm::max(high, glm::vec2(p->x, p->y));
+      }
+    }
+  }
+  if (high.x > low.x) {
+    ctx.canvas.DrawKept("table_view/" + std::to_string(node().id()), version.Value(),
+                        gfx::Rect{low.x, low.y, high.x - low.x, high.y - low.y},
+                        [&draw](gfx::Canvas& canvas) { draw(canvas, true); });
+  }
+  draw(ctx.canvas, false);
+  dice_.clear();
+  for (const Die* d : engine().FindComponents<Die>()) dice_.push_back({d->node().WorldMatrix(), ctx.Fade(d->tint)});
+  if (!dice_.empty()) gfx::space3d::DiceRenderer(style_).Draw(ctx.canvas, camera, dice_);
   ctx.canvas.PopClip();
 }
 
@@ -88,6 +141,7 @@ void Install(engine::Engine& engine) {
   if (r.Has("table_view")) return;
   r.Register<Camera3D>("camera3d");
   r.Register<Die>("die");
+  r.Register<FlatPiece>("flat_piece");
   r.Register<BoxCollider>("box_collider");
   r.Register<TableView>("table_view");
 }

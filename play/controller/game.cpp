@@ -192,7 +192,9 @@ void Game::AfterRoll(const Sim::TurnData& turn, bool currentIsBot) {
 void Game::CheckDiceClick() {
   const engine::Input& input = engine().input();
   if (input.touch_count() == 0 || input.phase() != engine::PointerPhase::Began) return;
-  const auto hit = view3d::Raycast(engine(), input.pointer_position(), kDiceRayLength);
+  const World* world = World::getInstance();
+  const uint32_t dice_layers = world ? world->diceLayerMask : gfx::space3d::kAllLayers;
+  const auto hit = view3d::Raycast(engine(), input.pointer_position(), kDiceRayLength, dice_layers);
   if (!hit || !hit->node || hit->node->tag() != "dice") return;
   Debug::Log("Dice click:");
   diceCup->ToggleDiceAt(*hit->node);

@@ -69,6 +69,48 @@ TEST_F(CanvasTest, DrawsImagesStretchedTintedAndPartlyFilled) {
   EXPECT_EQ(At(125, 150), kBlack);
 }
 
+TEST_F(CanvasTest, ALargePictureDrawsTheSameFromItsResampledCopyAndFadesOverWhatLiesBelow) {
+  // The table picture, 1080x1920, shrunk into 100x180: tinted, faded and plain.
+  canvas().Clear(kBlack);
+  canvas().DrawImage("images/table_1", {0, 0, 100, 180}, kWhite);
+  const Color plain = At(50, 90);
+  EXPECT_GT(plain.g, plain.r) << "the green felt";
+  canvas().DrawImage("images/table_1", {100, 0, 100, 180}, kRed);
+  EXPECT_LT(At(150, 90).g, 5);
+  canvas().FillRect({0, 180, 200, 20}, kWhite);
+  canvas().DrawImage("images/table_1", {0, 180, 100, 180}, {255, 255, 255, 128});
+  const Color faded = At(50, 190);
+  EXPECT_GT(faded.r, plain.r + 60) << "half the white below shows through";
+  // An opaque picture at full opacity covers what lies below completely.
+  canvas().DrawImage("images/table_1", {100, 180, 100, 180}, kWhite);
+  EXPECT_TRUE(Near(At(150, 190), At(50, 10), 40));
+}
+
+TEST_F(CanvasTest, AKeptPictureIsPaintedOnceUntilItsVersionChangesAndCopiedInsideItsBox) {
+  int painted = 0;
+  const auto paint = [&painted](Canvas& c) {
+    ++painted;
+    c.DrawImage("images/dice_1", {20, 20, 100, 100}, kWhite);
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    canvas().Clear(kBlack);
+    canvas().DrawKept("board", 7, {20, 20, 100, 100}, paint);
+  }
+  EXPECT_EQ(painted, 1);
+  EXPECT_TRUE(Dark(At(70, 70)));   // the pip
+  EXPECT_TRUE(Light(At(45, 70)));  // the face
+  EXPECT_EQ(At(150, 150), kBlack);
+  canvas().Clear(kBlack);
+  canvas().DrawKept("board", 8, {20, 20, 100, 100}, paint);
+  EXPECT_EQ(painted, 2) << "a new version paints again";
+  // Outside its box nothing is copied, and what lies below shows where the picture is empty.
+  canvas().Clear(kRed);
+  canvas().DrawKept("board", 8, {20, 20, 50, 100}, paint);
+  EXPECT_TRUE(Light(At(45, 70)));
+  EXPECT_EQ(At(100, 70), kRed);
+  EXPECT_EQ(At(10, 10), kRed);
+}
+
 TEST_F(CanvasTest, MissingImageDrawsNothingAndIsLoggedOnce) {
   test_support::LogCapture log;
   canvas().Clear(kBlack);
