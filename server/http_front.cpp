@@ -34,6 +34,8 @@ HttpFront::HttpFront(BackendService& service, HttpOptions options)
   http_->set_write_timeout(5, 0);
   http_->set_keep_alive_timeout(options_.keep_alive_seconds);
   http_->set_keep_alive_max_count(100000);
+  // Answers go out whole at once; Nagle would hold them for the client's delayed ACK.
+  http_->set_tcp_nodelay(true);
 
   http_->Post(R"(/v1/([a-z\-]+/[a-z\-]+))", [this](const httplib::Request& request, httplib::Response& response) {
     const auto started = std::chrono::steady_clock::now();

@@ -8,7 +8,7 @@ namespace server {
 std::string PeriodOf(std::string_view statistic, int64_t unix_seconds) {
   using namespace std::chrono;
   const sys_days day = floor<days>(sys_seconds{seconds{unix_seconds}});
-  char text[16];
+  char text[32];
   if (statistic == "PointsMonthly") {
     const year_month_day ymd{day};
     std::snprintf(text, sizeof text, "M%04d-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()));

@@ -377,9 +377,11 @@ void SqliteStorage::WriteStats(const std::string& id, const std::vector<StatReco
 
 namespace {
 
+// The offset skips index entries only; the accounts are joined for the window alone.
 constexpr std::string_view kRankSelect =
-    "SELECT a.id, a.display_name, a.avatar_url, s.value FROM stats s JOIN accounts a ON a.rowid = s.account "
-    "WHERE s.name = ? AND s.period = ? ORDER BY s.value DESC, s.account LIMIT ? OFFSET ?";
+    "SELECT a.id, a.display_name, a.avatar_url, s.value FROM "
+    "(SELECT account, value FROM stats WHERE name = ? AND period = ? ORDER BY value DESC, account LIMIT ? OFFSET ?) s "
+    "JOIN accounts a ON a.rowid = s.account ORDER BY s.value DESC, s.account";
 
 std::vector<RankedRecord> Ranked(Query& s, int32_t first) {
   std::vector<RankedRecord> out;
@@ -411,19 +413,26 @@ std::vector<RankedRecord> SqliteStorage::RankAround(const std::string& name, con
   total.bind(2, period);
   total.executeStep();
   const int64_t holders = total.int64(0);
-  Query rank = Prepare(c,
-                       "SELECT (SELECT count(*) FROM stats o WHERE o.name = s.name AND o.period = s.period "
-                       "AND (o.value > s.value OR (o.value = s.value AND o.account < s.account))) "
-                       "FROM stats s WHERE s.name = ? AND s.period = ? "
-                       "AND s.account = (SELECT rowid FROM accounts WHERE id = ?)");
-  rank.bind(1, name);
-  rank.bind(2, period);
-  rank.bind(3, id);
-  int64_t first = 0;
-  if (rank.executeStep()) {
-    first = rank.int64(0) - max / 2;
-  } else {
-    first = holders - max;
+  // The rank is two counts over the index: holders above, and equals who are older.
+  Query own = Prepare(c,
+                      "SELECT s.value, s.account FROM stats s WHERE s.name = ? AND s.period = ? "
+                      "AND s.account = (SELECT rowid FROM accounts WHERE id = ?)");
+  own.bind(1, name);
+  own.bind(2, period);
+  own.bind(3, id);
+  int64_t first = holders - max;
+  if (own.executeStep()) {
+    const int64_t value = own.int64(0);
+    const int64_t account = own.int64(1);
+    Query above = Prepare(c,
+                          "SELECT (SELECT count(*) FROM stats WHERE name = ?1 AND period = ?2 AND value > ?3) + "
+                          "(SELECT count(*) FROM stats WHERE name = ?1 AND period = ?2 AND value = ?3 AND account < ?4)");
+    above.bind(1, name);
+    above.bind(2, period);
+    above.bind(3, value);
+    above.bind(4, account);
+    above.executeStep();
+    first = above.int64(0) - max / 2;
   }
   first = std::max<int64_t>(0, std::min<int64_t>(first, holders - max));
   Query window = Prepare(c, kRankSelect);
