@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "server/backend_service.h"
@@ -69,10 +70,18 @@ int HttpFront::Bind() {
   return http_->bind_to_port(options_.bind, options_.port) ? options_.port : -1;
 }
 
-void HttpFront::Run() { http_->listen_after_bind(); }
+void HttpFront::Run() {
+  run_entered_ = true;
+  http_->listen_after_bind();
+  run_returned_ = true;
+}
+
+bool HttpFront::Running() const { return http_->is_running(); }
 
 void HttpFront::Stop() {
   service_.Stop();
+  // A stop between Run's start and the listening loop's would be lost: wait for the loop.
+  while (run_entered_ && !run_returned_ && !http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   http_->stop();
 }
 

@@ -2,6 +2,7 @@
 // quintra-server's HTTP side: `POST /v1/<op>` into the backend service, with the body
 // cap, read timeouts (a stalled body frees its worker) and a fixed pool of workers.
 // Each keep-alive connection and each open poll holds a worker while it lasts.
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -32,11 +33,14 @@ class HttpFront {
   void Run();
   // From any thread: ends the open polls, stops accepting, lets Run return.
   void Stop();
+  bool Running() const;
 
  private:
   BackendService& service_;
   HttpOptions options_;
   std::unique_ptr<httplib::Server> http_;
+  std::atomic<bool> run_entered_{false};
+  std::atomic<bool> run_returned_{false};
 };
 
 }  // namespace server

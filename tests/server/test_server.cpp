@@ -33,11 +33,12 @@ TestServer::TestServer(server::ServiceOptions options, server::HttpOptions http)
     : db_(folder_.path() / "backend.db"), clock_(kStart) {
   storage_ = std::make_unique<server::SqliteStorage>(db_);
   service_ = std::make_unique<server::BackendService>(*storage_, clock_, std::move(options));
-  http.port = 0;
+
   front_ = std::make_unique<server::HttpFront>(*service_, http);
   port_ = front_->Bind();
   if (port_ < 0) throw std::runtime_error("test server cannot bind");
   runner_ = std::thread([this] { front_->Run(); });
+  while (!front_->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestServer::~TestServer() {
