@@ -20,12 +20,6 @@ constexpr int kMaxNameAttempts = 5;
 
 bool Is(const BackendError& error, BackendCode code) { return error.code == static_cast<int32_t>(code); }
 
-std::string SlotKey(int position) {
-  char key[8];
-  std::snprintf(key, sizeof key, "S_%02d", position);
-  return key;
-}
-
 }  // namespace
 
 BackendManager::BackendManager(BackendManagerSetup setup)
@@ -256,11 +250,11 @@ void BackendManager::ReadOldMatches(const std::map<std::string, wire::UserDataRe
   matchData.clear();
   const std::time_t now = std::time(nullptr);
   for (int i = 0; i < MAX_MATCHES; ++i) {
-    const auto it = data.find(SlotKey(i));
+    const auto it = data.find(online::SlotKey(i));
     std::optional<online::MatchData> record;
     if (it != data.end()) {
       record = online::MatchData::FromJson(nlohmann::ordered_json::parse(it->second.value, nullptr, false));
-      if (!record) Debug::LogWarning("Spiel " + SlotKey(i) + " ist nicht lesbar");
+      if (!record) Debug::LogWarning("Spiel " + online::SlotKey(i) + " ist nicht lesbar");
     }
     matchData.push_back(record ? *record : online::MatchData::Empty(now));
   }

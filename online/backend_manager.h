@@ -98,6 +98,25 @@ class BackendManager final : public BackendLogin {
   void PushReqOK(int result, const std::string& room);
   void PushReqIgnore(const std::string& room);
 
+  // Statistics and match records. vonwo 0: a match starts (a provisional loss); 1: it
+  // ended, with the end states (1 win, 2 loss, 3 draw) of the seats that are this player.
+  void SetStatistics(int vonwo, const std::vector<int32_t>& my_end_states = {});
+  void GetStatistics(std::function<void(const std::vector<net::wire::Statistic>&)> ok,
+                     std::function<void(const net::BackendError*)> error);
+  struct MatchSeat {
+    bool active = false;
+    int32_t avatar = 0;
+    std::string name;
+    std::string backendID;
+  };
+  // A start record (no points) or a final one (points per seat), then the history
+  // rewritten in two writes of ten slots.
+  void SetNewGame(const std::vector<MatchSeat>& seats, int32_t me, const std::optional<std::vector<int32_t>>& points);
+  void LoadLeaderboard(const net::wire::LeaderboardTopRequest& request);
+  void LoadLeaderboardAround(const net::wire::LeaderboardAroundRequest& request);
+  bool isloading = false;
+  int32_t aktMatch = 0;
+
   net::BackendClient* client() { return client_.get(); }
 
  private:
@@ -112,6 +131,9 @@ class BackendManager final : public BackendLogin {
   void CheckBlock(size_t position);
   void RegisterForPush();
   void Raise(int code, const net::BackendError* error);
+  void SetStatistics2();
+  void ReadMatch(int position, const nlohmann::ordered_json& object);
+  void WriteMatches(int start);
 
   BackendManagerSetup setup_;
   std::unique_ptr<net::BackendClient> client_;

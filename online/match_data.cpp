@@ -26,6 +26,12 @@ bool Take(const Json& object, const char* key, T& out) {
 
 }  // namespace
 
+std::string SlotKey(int position) {
+  char key[16];
+  std::snprintf(key, sizeof key, "S_%02d", position);
+  return key;
+}
+
 std::string FormatDatum(const std::tm& local) {
   const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
   char text[48];

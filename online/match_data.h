@@ -29,6 +29,8 @@ struct MatchData {
   std::string String() const;
 };
 
+// The player-data key of history slot n: "S_00".."S_19".
+std::string SlotKey(int position);
 // "12/18/2026 2:13:02 AM" of a local time.
 std::string FormatDatum(const std::tm& local);
 // Nothing when the text is not of that form.

@@ -187,4 +187,88 @@ TEST(BackendManager, InvitationsArriveAndTheBlockedAreRefused) {
   (void)anna_name;
 }
 
+TEST(BackendManager, StatisticsCountAProvisionalLossThenTheResult) {
+  TestServer server;
+  test_server::TempFolder folder;
+  Recorded seen;
+  Player player(server, seen, folder);
+  BackendManager& m = player.Start();
+  ASSERT_TRUE(player.Settled());
+  const auto stats = [&] {
+    std::map<std::string, int> out;
+    const Json list =
+        server.Call("stats/get", Json::object(), server.DeviceLogin(player.store.GetString("deviceID"))["session"]).body["statistics"];
+    for (const Json& s : list) out[s["name"]] = s["value"];
+    return out;
+  };
+  const struct {
+    std::vector<int32_t> end_states;
+    int wins, losses, ties;
+  } matches[] = {{{1}, 1, 0, 0}, {{3}, 1, 0, 1}, {{2}, 1, 1, 1}, {{1}, 2, 1, 1}};
+  int losses_before = 0;
+  for (const auto& match : matches) {
+    m.SetStatistics(0);
+    ASSERT_TRUE(player.Settled());
+    EXPECT_EQ(stats()["losses"], losses_before + 1);  // the provisional loss
+    losses_before = match.losses;
+    m.SetStatistics(1, match.end_states);
+    ASSERT_TRUE(player.Settled());
+    auto now = stats();
+    EXPECT_EQ(now["wins"], match.wins);
+    EXPECT_EQ(now["losses"], match.losses);
+    EXPECT_EQ(now["ties"], match.ties);
+    EXPECT_EQ(now["PointsWeekly"], match.wins);
+    EXPECT_EQ(now["PointsAlltime"], match.wins);
+  }
+}
+
+TEST(BackendManager, MatchRecordsKeepQuotesAndBackslashesAndReadBackAtLogin) {
+  TestServer server;
+  test_server::TempFolder folder;
+  Recorded seen;
+  std::string device;
+  {
+    Player player(server, seen, folder);
+    BackendManager& m = player.Start();
+    ASSERT_TRUE(player.Settled());
+    device = player.store.GetString("deviceID");
+    const std::vector<BackendManager::MatchSeat> seats = {
+        {true, 3, m.displayname(), m.backendId()}, {true, 5, "Bo \"the\" \\ one", "B1"}, {false, 0, "", ""}, {false, 0, "", ""}};
+    m.SetNewGame(seats, 0, std::nullopt);
+    ASSERT_TRUE(player.Settled());
+    EXPECT_TRUE(BackendManager::matchData[0].abort);
+    m.SetNewGame(seats, 0, std::vector<int32_t>{3, 0, 0, 0});
+    ASSERT_TRUE(player.Settled());
+  }
+  Player again(server, seen, folder);
+  again.store.SetString("deviceID", device);
+  again.Start();
+  ASSERT_TRUE(again.Settled());
+  ASSERT_EQ(BackendManager::matchData.size(), 20u);
+  const online::MatchData& newest = BackendManager::matchData[0];
+  EXPECT_FALSE(newest.abort);
+  EXPECT_EQ(newest.player2name, "Bo \"the\" \\ one");
+  EXPECT_EQ(newest.player1points, 3);
+  EXPECT_EQ(newest.player3avatar, -1);
+  EXPECT_EQ(std::count_if(BackendManager::matchData.begin(), BackendManager::matchData.end(),
+                          [](const online::MatchData& r) { return r.me != -1; }),
+            1);
+}
+
+TEST(BackendManager, AnEmptyHistoryWritesNoRecord) {
+  TestServer server;
+  test_server::TempFolder folder;
+  Recorded seen;
+  Player player(server, seen, folder);
+  BackendManager& m = player.Start();
+  ASSERT_TRUE(player.Settled());
+  BackendManager::matchData.clear();
+  m.SetNewGame({{true, 1, "A", "A"}, {true, 2, "B", "B"}}, 0, std::nullopt);
+  ASSERT_TRUE(player.Settled());
+  const Json data = server.Call("userdata/get", Json::object(), server.DeviceLogin(player.store.GetString("deviceID"))["session"])
+                        .body["data"];
+  EXPECT_FALSE(data.contains("S_19"));
+  EXPECT_FALSE(data.contains("S_00"));
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // The online layer's pure rules: the version gate, the random name, match records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "online/match_data.h"
 #include "online/random_name.h"
 #include "online/version_gate.h"
@@ -82,6 +85,31 @@ TEST(MatchData, Dates) {
                           "12/18/2026 1:00:00 AM trailing"}) {
     EXPECT_FALSE(online::ParseDatum(bad)) << bad;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The receiver takes the inviter's name after the first ": " of the body, so the
+// message text itself must hold none, in every language.
+TEST(InvitationTexts, PushMessageHoldsNoColonSpace) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUINTRA_SOURCE_DIR) / "assets/texts")) {
+    if (entry.path().filename().string().rfind("localizedtext_", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(table.contains("items")) << entry.path();
+    bool found = false;
+    for (const auto& item : table["items"]) {
+      if (item.value("key", "") != "PUSH_MESSAGE") continue;
+      found = true;
+      EXPECT_EQ(item.value("value", "").find(": "), std::string::npos) << entry.path();
+    }
+    EXPECT_TRUE(found) << entry.path();
+    ++files;
+  }
+  EXPECT_EQ(files, 10);
 }
 
 }  // namespace
