@@ -134,6 +134,9 @@ class BackendManager final : public BackendLogin {
   void SetStatistics2();
   void ReadMatch(int position, const nlohmann::ordered_json& object);
   void WriteMatches(int start);
+  // Either leaderboard request: the entries replace the list, code 7 either way.
+  template <class Request>
+  void LoadBoard(const Request& request);
 
   BackendManagerSetup setup_;
   std::unique_ptr<net::BackendClient> client_;

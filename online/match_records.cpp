@@ -121,7 +121,8 @@ void BackendManager::WriteMatches(int start) {
       [](const BackendError& e) { Debug::LogAPP("Spielverlauf nicht geschrieben: " + e.message); });
 }
 
-void BackendManager::LoadLeaderboard(const wire::LeaderboardTopRequest& request) {
+template <class Request>
+void BackendManager::LoadBoard(const Request& request) {
   if (!HasInternet()) {
     Raise(LEADERBOARD_LOADED, nullptr);
     return;
@@ -135,16 +136,6 @@ void BackendManager::LoadLeaderboard(const wire::LeaderboardTopRequest& request)
       [this](const BackendError& e) { Raise(LEADERBOARD_LOADED, &e); });
 }
 
-void BackendManager::LoadLeaderboardAround(const wire::LeaderboardAroundRequest& request) {
-  if (!HasInternet()) {
-    Raise(LEADERBOARD_LOADED, nullptr);
-    return;
-  }
-  client_->Call(
-      request,
-      [this](const wire::LeaderboardAnswer& a) {
-        leaderboard = a.entries;
-        Raise(LEADERBOARD_LOADED, nullptr);
-      },
-      [this](const BackendError& e) { Raise(LEADERBOARD_LOADED, &e); });
-}
+void BackendManager::LoadLeaderboard(const wire::LeaderboardTopRequest& request) { LoadBoard(request); }
+
+void BackendManager::LoadLeaderboardAround(const wire::LeaderboardAroundRequest& request) { LoadBoard(request); }

@@ -61,6 +61,10 @@ class Player {
     }
     return true;
   }
+  // A session of this player's account, from its device id.
+  std::string Session(const TestServer& server) const {
+    return server.DeviceLogin(store.GetString("deviceID"))["session"];
+  }
   bool Settled() {
     return Until([&] { return manager->loginOK() && manager->client()->Pending() == 0; });
   }
@@ -197,7 +201,7 @@ TEST(BackendManager, StatisticsCountAProvisionalLossThenTheResult) {
   const auto stats = [&] {
     std::map<std::string, int> out;
     const Json list =
-        server.Call("stats/get", Json::object(), server.DeviceLogin(player.store.GetString("deviceID"))["session"]).body["statistics"];
+        server.Call("stats/get", Json::object(), player.Session(server)).body["statistics"];
     for (const Json& s : list) out[s["name"]] = s["value"];
     return out;
   };
@@ -265,8 +269,7 @@ TEST(BackendManager, AnEmptyHistoryWritesNoRecord) {
   BackendManager::matchData.clear();
   m.SetNewGame({{true, 1, "A", "A"}, {true, 2, "B", "B"}}, 0, std::nullopt);
   ASSERT_TRUE(player.Settled());
-  const Json data = server.Call("userdata/get", Json::object(), server.DeviceLogin(player.store.GetString("deviceID"))["session"])
-                        .body["data"];
+  const Json data = server.Call("userdata/get", Json::object(), player.Session(server)).body["data"];
   EXPECT_FALSE(data.contains("S_19"));
   EXPECT_FALSE(data.contains("S_00"));
 }

@@ -11,13 +11,7 @@ namespace {
 using test_server::Json;
 using test_server::TestServer;
 
-struct Two {
-  TestServer server;
-  std::string anna = server.NewPlayer("device-anna", "Anna");
-  std::string bert = server.NewPlayer("device-bert", "Bert");
-  std::string anna_id = server.Call("account/info", {{"displayName", "Anna"}}, bert).body["backendId"];
-  std::string bert_id = server.Call("account/info", {{"displayName", "Bert"}}, anna).body["backendId"];
-
+struct Two : test_server::TwoPlayers {
   int Invite(const std::string& from, const std::string& to, const std::string& message = "Play with me") const {
     return server.Call("push/invite", {{"recipient", to}, {"title", "Quintra"}, {"message", message}}, from).code();
   }

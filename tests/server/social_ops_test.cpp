@@ -8,13 +8,7 @@ namespace {
 using test_server::Json;
 using test_server::TestServer;
 
-struct Two {
-  TestServer server;
-  std::string anna = server.NewPlayer("device-anna", "Anna");
-  std::string bert = server.NewPlayer("device-bert", "Bert");
-  std::string anna_id = server.Call("account/info", {{"displayName", "Anna"}}, bert).body["backendId"];
-  std::string bert_id = server.Call("account/info", {{"displayName", "Bert"}}, anna).body["backendId"];
-};
+using Two = test_server::TwoPlayers;
 
 TEST(SocialOps, OthersReadOnlyPublicKeys) {
   Two t;

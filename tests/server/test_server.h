@@ -66,4 +66,13 @@ class TestServer {
   int port_ = -1;
 };
 
+// Two players with names, each with a session, and each other's ids.
+struct TwoPlayers {
+  TestServer server;
+  std::string anna = server.NewPlayer("device-anna", "Anna");
+  std::string bert = server.NewPlayer("device-bert", "Bert");
+  std::string anna_id = server.Call("account/info", {{"displayName", "Anna"}}, bert).body["backendId"];
+  std::string bert_id = server.Call("account/info", {{"displayName", "Bert"}}, anna).body["backendId"];
+};
+
 }  // namespace test_server
