@@ -1,7 +1,7 @@
 # The two set-up commands of a fresh machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run build-release test build-ci bench fuzz clean
+.PHONY: deps run build-release test build-ci bench fuzz taps clean
 
 deps:
 	scripts/install-deps
@@ -19,6 +19,12 @@ build-ci: deps
 
 test: build-ci
 	ctest --preset ci
+
+# The random-tap run over every screen, many seeds (CTest runs a few).
+TAP_SEEDS ?= 200
+TAP_STEPS ?= 2000
+taps: build-ci
+	QUINTRA_TAP_SEEDS=$(TAP_SEEDS) QUINTRA_TAP_STEPS=$(TAP_STEPS) build/ci/tests/shell/shell_tests --gtest_filter='RandomTaps.*'
 
 bench: build-release
 	scripts/run-benchmarks build/release

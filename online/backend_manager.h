@@ -101,8 +101,9 @@ class BackendManager final : public BackendLogin {
   // Statistics and match records. vonwo 0: a match starts (a provisional loss); 1: it
   // ended, with the end states (1 win, 2 loss, 3 draw) of the seats that are this player.
   void SetStatistics(int vonwo, const std::vector<int32_t>& my_end_states = {});
-  void GetStatistics(std::function<void(const std::vector<net::wire::Statistic>&)> ok,
-                     std::function<void(const net::BackendError*)> error);
+  // The statistics screen's request; dropped while one is in flight.
+  void GetStatistics(StatisticsOk ok, StatisticsError error) override;
+  void ClearBusy() override { isloading = false; }
   struct MatchSeat {
     bool active = false;
     int32_t avatar = 0;

@@ -42,25 +42,21 @@ void BackendManager::SetStatistics2() {
                 [](const BackendError& e) { Debug::LogAPP("Statistik nicht geschrieben: " + e.message); });
 }
 
-void BackendManager::GetStatistics(std::function<void(const std::vector<wire::Statistic>&)> ok,
-                                   std::function<void(const BackendError*)> error) {
+void BackendManager::GetStatistics(StatisticsOk ok, StatisticsError error) {
   if (isloading) return;
   isloading = true;
   if (!HasInternet()) {
-    isloading = false;
-    error(nullptr);
+    error("");
     return;
   }
   client_->Call(
       wire::StatisticsGetRequest{},
-      [this, ok](const wire::StatisticsAnswer& a) {
-        isloading = false;
-        ok(a.statistics);
+      [ok](const wire::StatisticsAnswer& a) {
+        BackendStatistics result;
+        for (const wire::Statistic& s : a.statistics) result.values.emplace_back(s.name, s.value);
+        ok(result);
       },
-      [this, error](const BackendError& e) {
-        isloading = false;
-        error(&e);
-      });
+      [error](const BackendError& e) { error(e.message); });
 }
 
 void BackendManager::SetNewGame(const std::vector<MatchSeat>& seats, int32_t me,

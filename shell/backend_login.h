@@ -3,9 +3,15 @@
 // attempt at start-up (the main menu waits until it is over, failed or not), whether the
 // device can reach the service, the player's backend id, and the two requests an
 // accepted invitation leaves for the main menu. The account layer implements this.
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/services/tcp_probe.h"
+#include "shell/statistics_screen.h"
+
 
 class BackendLogin {
  public:
@@ -20,6 +26,16 @@ class BackendLogin {
   virtual std::string backendId() const = 0;
   // The analytics service may take events.
   virtual bool analyticsReady() const = 0;
+  // A statistics request's answer arrived (the layer's busy flag); nothing to clear here.
+  virtual void ClearBusy() {}
+
+  // The player's statistics, asked only while logged in. One of the two answers comes
+  // later, in the frame loop (error: the service's report, "" without network).
+  using StatisticsOk = std::function<void(const BackendStatistics&)>;
+  using StatisticsError = std::function<void(const std::string&)>;
+  // Without an account layer nobody is logged in and nothing is asked: no answer comes
+  // and the online tab stays hidden, as after an error.
+  virtual void GetStatistics(StatisticsOk, StatisticsError) {}
 
   // The room of an accepted invitation, and a room to jump to from a push; empty when
   // none. The main menu reads and clears them.

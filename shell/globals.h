@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/engine/ease.h"
+
+namespace engine {
+class Node;
+}
+
 struct Globals {
   // Build and service switches.
   static inline bool IS_LIVE_VERSION = true;
@@ -34,6 +40,12 @@ struct Globals {
   static inline bool CREATE_SAMPLES = false;
   static inline int32_t CREATE_SAMPLES_DICE_COUNT = 5;
   static inline bool ZZZ = false;
+
+  // Easing curves of the dice moving to the keep row, the match loader's punch and the
+  // hint toast.
+  static inline engine::Ease Ease_Stacking = engine::Ease::OutSine;
+  static inline engine::Ease Ease_Loading = engine::Ease::Linear;
+  static inline engine::Ease Ease_Hint = engine::Ease::OutBounce;
 
   // Log channels of Debug.
   static inline bool LOG_STANDARD = true;
@@ -75,6 +87,9 @@ struct Globals {
   static int32_t random2(int32_t low, int32_t high);
   // Restarts the draws from a seed, so tests can repeat them.
   static void SeedRandom(uint64_t seed);
+  // Destroys every child of a list's content node (they go at the end of the frame);
+  // the content node itself stays.
+  static void ClearScrollView(engine::Node& content);
 
   // Settles the switches once at start-up: the "app" marker's profile, else the "flow"
   // developer profile; a build that is still live then takes the live set.

@@ -123,6 +123,7 @@ void Hauptmenu::OnDestroy() {
   PopupAlertData::okPressed.Unsubscribe(this, &Hauptmenu::lowOKPressed);
   PopupAlertData::okPressed.Unsubscribe(this, &Hauptmenu::highOKPressed);
   if (W && W->hmenu == this) W->hmenu = nullptr;
+  block_.Release();
 }
 
 void Hauptmenu::SetAnimationSpeed() {
@@ -133,7 +134,7 @@ void Hauptmenu::SetAnimationSpeed() {
   }
 }
 
-void Hauptmenu::SetTouchBlock(int n) { shell::TouchBlockFromAnimation(n); }
+void Hauptmenu::SetTouchBlock(int n) { block_.FromAnimation(n); }
 
 // Loading phase
 
@@ -293,7 +294,18 @@ void Hauptmenu::OnPressed(int code) {
 }
 
 void Hauptmenu::onInvited() {
+  if (!allready) {
+    invited_during_intro_ = true;
+    return;
+  }
   if (engine::Animator* a = AnimatorOf(anim)) a->SetTrigger("ONLINE");
+}
+
+void Hauptmenu::AllReady() {
+  allready = true;
+  if (!invited_during_intro_) return;
+  invited_during_intro_ = false;
+  onInvited();
 }
 
 void Hauptmenu::LeaveFor(std::string_view screen) {
@@ -301,7 +313,10 @@ void Hauptmenu::LeaveFor(std::string_view screen) {
   W->SwitchScreen("UI_Hauptmenu", screen);
 }
 
-void Hauptmenu::ProfilPressed() { LeaveFor("UI_Profil"); }
+void Hauptmenu::ProfilPressed() {
+  W->HideHauptmenu();
+  W->OpenProfileHub("UI_Hauptmenu");
+}
 void Hauptmenu::RulesPressed() { LeaveFor("UI_Manual"); }
 void Hauptmenu::Info() { LeaveFor("UI_Info"); }
 void Hauptmenu::InviteClicked() { LeaveFor("UI_Invite"); }
@@ -410,7 +425,7 @@ void Hauptmenu::onHighRating(const std::string& store_address) {
 
 void Hauptmenu::lowOKPressed(int answer) {
   PopupAlertData::okPressed.Unsubscribe(this, &Hauptmenu::lowOKPressed);
-  if (answer == 1) W->context().hooks.openFeedbackMail();
+  if (answer == 1) W->OpenFeedbackMail();
 }
 
 void Hauptmenu::highOKPressed(int answer) {

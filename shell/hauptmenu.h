@@ -10,6 +10,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
+#include "shell/popup_buttons.h"
 
 class World;
 
@@ -37,7 +38,9 @@ class Hauptmenu : public engine::Behaviour {
   void OnlineButton();
   void onInvited();
   void LoadingEnded();
-  void AllReady() { allready = true; }
+  // The intro's end. An invitation that came during the intro starts the online road now:
+  // its animation would have cut the intro, whose end events never come then.
+  void AllReady();
   void SetTouchBlock(int n);
   void SetAnimationSpeed();
   void onLowRating();
@@ -77,4 +80,6 @@ class Hauptmenu : public engine::Behaviour {
   engine::RoutineHandle online_;
   engine::Event<int>::Token pressed_token_ = 0;
   engine::Event<>::Token invited_token_ = 0;
+  shell::AnimationTouchBlock block_;
+  bool invited_during_intro_ = false;
 };

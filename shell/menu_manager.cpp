@@ -73,6 +73,9 @@ void MenuManager::ShowHauptmenu() {
   for (Button b : {Profil, Settings, Info, Manual}) {
     if (NodeActive(b)) Trigger(b, "Fade_In");
   }
+  // The main menu has no Back: one left shown by a screen that went without it (a stale
+  // code closed it) would put the blocker up with nobody to take it down.
+  if (ShownActive(Back)) Trigger(Back, "Fade_Out");
 }
 
 void MenuManager::ShowSettings() {

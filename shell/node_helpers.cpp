@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/engine/animator.h"
 #include "platform/ui/text.h"
 #include "shell/localization_manager.h"
 
@@ -19,6 +20,16 @@ std::string UiText(std::string_view key) { return LocalizationManager::instance(
 
 void SetNodeActive(const engine::NodeRef& node, bool active) {
   if (engine::Node* n = node.Get()) n->SetActive(active);
+}
+
+void SetAnimationSpeed(const engine::NodeRef& node, float speed) {
+  engine::Node* n = node.Get();
+  if (auto* animator = n ? n->Get<engine::Animator>() : nullptr) animator->SetSpeed(speed);
+}
+
+void TriggerAnimation(const engine::NodeRef& node, std::string_view trigger) {
+  engine::Node* n = node.Get();
+  if (auto* animator = n ? n->Get<engine::Animator>() : nullptr) animator->SetTrigger(trigger);
 }
 
 void CenterRow(engine::Node& row, float spacing) {

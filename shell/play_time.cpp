@@ -1,8 +1,25 @@
 #include "shell/play_time.h"
 
+#include <cmath>
+
 #include "platform/engine/settings_store.h"
 
 namespace {
+
+// The stored counters come from a file a person can edit: anything outside one period
+// (or not a number) would fire a milestone every frame for ever.
+double IntoPeriod(float stored, double period) {
+  const double v = stored;
+  if (!std::isfinite(v) || v < 0) return 0;
+  return v > period ? period : v;
+}
+
+// One milestone per call however far the counter ran (a long frame, a clock jump).
+bool CountPeriod(double& counter, double period) {
+  if (counter < period) return false;
+  counter = std::fmod(counter - period, period);
+  return true;
+}
 
 void Attribute(const services::Services& services, std::string_view name, std::string_view value) {
   if (services.attribution) services.attribution->TrackEvent(name, {{"value", std::string(value)}});
@@ -11,8 +28,8 @@ void Attribute(const services::Services& services, std::string_view name, std::s
 }  // namespace
 
 void PlayTime::Load(const engine::SettingsStore& store) {
-  played60 = store.GetFloat("played60", 0.0f);
-  played5 = store.GetFloat("played5", 0.0f);
+  played60 = IntoPeriod(store.GetFloat("played60", 0.0f), PLAYED_60);
+  played5 = IntoPeriod(store.GetFloat("played5", 0.0f), PLAYED_5);
   played = 0;
 }
 
@@ -25,14 +42,8 @@ void PlayTime::Tick(double dt, bool first_session, const services::Services& ser
     // Far below zero, so it cannot fire again in this run.
     played = -8640000;
   }
-  if (played60 >= PLAYED_60) {
-    played60 -= PLAYED_60;
-    Attribute(services, "custom_played60min", "1");
-  }
-  if (played5 >= PLAYED_5) {
-    played5 -= PLAYED_5;
-    Attribute(services, "custom_played5min", "5");
-  }
+  if (CountPeriod(played60, PLAYED_60)) Attribute(services, "custom_played60min", "1");
+  if (CountPeriod(played5, PLAYED_5)) Attribute(services, "custom_played5min", "5");
 }
 
 void PlayTime::Save(engine::SettingsStore& store, double now, bool afterstart, const services::Services& services) {

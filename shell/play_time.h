@@ -18,7 +18,8 @@ class PlayTime {
   static constexpr double PLAYED_5 = 300;
   static constexpr double PLAYED_MEDIAN = 390;
 
-  // "played60" and "played5" carry over between runs; this run's time starts at 0.
+  // "played60" and "played5" carry over between runs, clamped into their period (0 for
+  // what is not a number); this run's time starts at 0.
   void Load(const engine::SettingsStore& store);
   // Each frame: dt seconds more of play.
   void Tick(double dt, bool first_session, const services::Services& services);

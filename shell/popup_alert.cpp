@@ -29,7 +29,7 @@ void PopupAlert::Configure(engine::Params& params) {
 
 void PopupAlert::Start() {
   World* world = World::getInstance();
-  shell::BeginBlur();
+  blur_.Begin(PopupAlertData::blur);
   const int buttons = PopupAlertData::buttons;
   const bool three = buttons == PopupAlertData::THREE_BUTTONS;
   SetNodeActive(ignore_, three);
@@ -55,8 +55,13 @@ void PopupAlert::Start() {
 bool PopupAlert::Answer() {
   if (answered_) return false;
   answered_ = true;
-  shell::EndBlur();
+  blur_.End();
   return true;
+}
+
+void PopupAlert::OnDestroy() {
+  blur_.End();
+  block_.Release();
 }
 
 void PopupAlert::OK() {
@@ -79,4 +84,4 @@ void PopupAlert::Ignore() {
   PopupAlertData::goignorePressed();
 }
 
-void PopupAlert::SetTouchBlock(int on) { shell::TouchBlockFromAnimation(on); }
+void PopupAlert::SetTouchBlock(int on) { block_.FromAnimation(on); }

@@ -5,11 +5,13 @@
 // and does not remove itself on OK (its own screen does).
 #include "platform/engine/behaviour.h"
 #include "platform/engine/node.h"
+#include "shell/popup_buttons.h"
 
 class PopupAlert : public engine::Behaviour {
  public:
   void Configure(engine::Params& params) override;
   void Start() override;
+  void OnDestroy() override;
 
   void OK();
   void Cancel();
@@ -23,4 +25,6 @@ class PopupAlert : public engine::Behaviour {
   engine::NodeRef headline_, body_, line2_, ok_, cancel_, ignore_, row_, winner_, winner_image_, glow_;
   bool gameover_ = false;
   bool answered_ = false;
+  shell::PopupBlur blur_;
+  shell::AnimationTouchBlock block_;
 };

@@ -16,18 +16,27 @@ void ShowAnswerButtons(const engine::NodeRef& ok, const engine::NodeRef& cancel,
   if (engine::Node* r = row.Get()) CenterRow(*r, 40);
 }
 
-void BeginBlur() {
+void PopupBlur::Begin(bool blur) {
   World* world = World::getInstance();
-  if (PopupAlertData::blur && world) world->hintspaused = true;
+  paused_ = blur && world;
+  if (paused_) world->hintspaused = true;
 }
 
-void EndBlur() {
-  World* world = World::getInstance();
-  if (PopupAlertData::blur && world) world->hintspaused = false;
+void PopupBlur::End() {
+  if (!paused_) return;
+  paused_ = false;
+  if (World* world = World::getInstance()) world->hintspaused = false;
 }
 
-void TouchBlockFromAnimation(int on) {
-  if (World* world = World::getInstance()) world->SetTouchBlock(on == 1);
+void AnimationTouchBlock::FromAnimation(int on) {
+  raised_ = on == 1;
+  if (World* world = World::getInstance()) world->SetTouchBlock(raised_);
+}
+
+void AnimationTouchBlock::Release() {
+  if (!raised_) return;
+  raised_ = false;
+  if (World* world = World::getInstance()) world->SetTouchBlock(false);
 }
 
 }  // namespace shell

@@ -9,9 +9,7 @@ void PopupInfo::Configure(engine::Params& params) { text_ = engine::NodeRef(para
 
 void PopupInfo::Awake() {
   shell::SetNodeText(text_, PopupInfoData::text);
-  if (World* world = World::getInstance(); world && PopupInfoData::blur) world->hintspaused = true;
+  blur_.Begin(PopupInfoData::blur);
 }
 
-void PopupInfo::OnDestroy() {
-  if (World* world = World::getInstance(); world && PopupInfoData::blur) world->hintspaused = false;
-}
+void PopupInfo::OnDestroy() { blur_.End(); }

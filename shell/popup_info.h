@@ -2,6 +2,7 @@
 // The info popup (scene "UI_PopupInfo"): a panel that shows the info mailbox's text.
 #include "platform/engine/behaviour.h"
 #include "platform/engine/node.h"
+#include "shell/popup_buttons.h"
 
 class PopupInfo : public engine::Behaviour {
  public:
@@ -11,4 +12,5 @@ class PopupInfo : public engine::Behaviour {
 
  private:
   engine::NodeRef text_;
+  shell::PopupBlur blur_;
 };

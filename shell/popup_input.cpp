@@ -31,7 +31,7 @@ void PopupInput::Configure(engine::Params& params) {
 }
 
 void PopupInput::Awake() {
-  shell::BeginBlur();
+  blur_.Begin(PopupAlertData::blur);
   shell::ShowAnswerButtons(ok_, cancel_, row_);
 
   SetNodeText(headline_, PopupAlertData::headline);
@@ -47,8 +47,13 @@ void PopupInput::Awake() {
 bool PopupInput::Answer() {
   if (answered_) return false;
   answered_ = true;
-  shell::EndBlur();
+  blur_.End();
   return true;
+}
+
+void PopupInput::OnDestroy() {
+  blur_.End();
+  block_.Release();
 }
 
 void PopupInput::Deliver(int answer) {
@@ -82,4 +87,4 @@ void PopupInput::Cancel() {
   if (world) world->UnloadSceneHolding("UI_PopupInput", node());
 }
 
-void PopupInput::SetTouchBlock(int on) { shell::TouchBlockFromAnimation(on); }
+void PopupInput::SetTouchBlock(int on) { block_.FromAnimation(on); }

@@ -5,11 +5,13 @@
 // -1. A password field is masked, and its text is wiped once the answer is delivered.
 #include "platform/engine/behaviour.h"
 #include "platform/engine/node.h"
+#include "shell/popup_buttons.h"
 
 class PopupInput : public engine::Behaviour {
  public:
   void Configure(engine::Params& params) override;
   void Awake() override;
+  void OnDestroy() override;
 
   void OK();
   void Cancel();
@@ -21,4 +23,6 @@ class PopupInput : public engine::Behaviour {
 
   engine::NodeRef headline_, body_, field_, ok_, cancel_, row_;
   bool answered_ = false;
+  shell::PopupBlur blur_;
+  shell::AnimationTouchBlock block_;
 };

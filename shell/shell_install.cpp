@@ -2,26 +2,75 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
+#include "shell/bridge/platform_helper.h"
 #include "shell/button_click_sound.h"
+#include "shell/components/eventsystem_drag.h"
+#include "shell/components/iphonex_wrapper.h"
+#include "shell/components/theme_table.h"
+#include "shell/components/theme_ui.h"
 #include "shell/hauptmenu.h"
 #include "shell/menu_button.h"
 #include "shell/menu_manager.h"
 #include "shell/popup_alert.h"
 #include "shell/popup_info.h"
 #include "shell/popup_input.h"
+#include "shell/prefs.h"
+#include "shell/screens/info/info.h"
+#include "shell/screens/invite/invite.h"
+#include "shell/screens/manual/manual.h"
+#include "shell/screens/settings/settings_ui.h"
+#include "shell/screens/statistics/statistiken.h"
 #include "shell/start_main.h"
 #include "shell/world.h"
+#include "online/room_manager.h"
+#include "play/controller/game.h"
+#include "play/loader/game_loader.h"
+#include "play/loader/runtime_config_container.h"
 
 namespace shell {
 
+namespace {
+
+// The match's parts answer the hooks nobody else filled.
+void FillMatchHooks(ShellHooks& hooks) {
+  if (!hooks.loadGame) {
+    hooks.loadGame = [](bool multiplayer, bool cont, bool ingame) {
+      if (GameLoader* loader = GameLoader::Instance()) loader->Load(multiplayer, cont, ingame);
+    };
+  }
+  if (!hooks.confirmGameOver) {
+    hooks.confirmGameOver = [] {
+      if (Game* game = Game::getInstance()) game->GameOverOK(1);
+    };
+  }
+  if (!hooks.returnFromResult) {
+    hooks.returnFromResult = [] {
+      if (Game* game = Game::getInstance()) {
+        game->OnBackToMainmenu();
+        game->GUI = nullptr;
+      }
+      Prefs::LoadGegner();
+    };
+  }
+}
+
+}  // namespace
+
 void Install(engine::Engine& engine, ShellContext context) {
   ui::Install(engine);
+  FillMatchHooks(context.hooks);
   engine.Service<ShellContext>() = std::move(context);
   engine::Registry& r = engine.registry();
   if (r.Has("World")) return;
   if (!engine.scenes().BuildIndex("Main")) engine.scenes().Register("Main");
 
-  r.Register<World>("World");
+  r.Register<World>("World")
+      .Method("TeaserClosePressed", &World::TeaserClosePressed)
+      .Method("TeaserDownloadPressed", &World::TeaserDownloadPressed);
+  r.Register<RoomManager>("RoomManager");
+  r.Register<RuntimeConfigContainer>("RuntimeConfigContainer");
+  r.Register<Game>("Game");
+  r.Register<GameLoader>("GameLoader");
   r.Register<StartMain>("StartMain");
   r.Register<ButtonClickSound>("ButtonClickSound");
   r.Register<PopupAlert>("PopupAlert")
@@ -50,6 +99,62 @@ void Install(engine::Engine& engine, ShellContext context) {
       .Method("SetTouchBlock", &Hauptmenu::SetTouchBlock)
       .Method("onLowRating", &Hauptmenu::onLowRating)
       .Method("onHighRating", &Hauptmenu::onHighRating);
+  RegisterMenuScreens(r);
+}
+
+void RegisterMenuScreens(engine::Registry& r) {
+  r.Register<PlatformHelper>("PlatformHelper");
+  r.Register<ThemeTable>("ThemeTable");
+  r.Register<ThemeUI>("ThemeUI");
+  r.Register<EventsystemDrag>("EventsystemDrag");
+  r.Register<iPhoneX_Wrapper>("iPhoneX_Wrapper");
+  r.Register<Resolution_Wrapper>("Resolution_Wrapper").Method("wrapScreen", &Resolution_Wrapper::wrapScreen);
+  r.Register<Statistiken>("Statistiken")
+      .Method("Back", &Statistiken::Back)
+      .Method("ModusClassicPressed", &Statistiken::ModusClassicPressed)
+      .Method("Modus5Pressed", &Statistiken::Modus5Pressed)
+      .Method("Modus6Pressed", &Statistiken::Modus6Pressed)
+      .Method("OnlinePressed", &Statistiken::OnlinePressed)
+      .Method("HighscorePressed", &Statistiken::HighscorePressed)
+      .Method("DeleteStats", &Statistiken::DeleteStats)
+      .Method("SetTouchBlock", &Statistiken::SetTouchBlock);
+  r.Register<SettingsUI>("SettingsUI")
+      .Method("Profil", &SettingsUI::Profil)
+      .Method("Manual", &SettingsUI::Manual)
+      .Method("Back", &SettingsUI::Back)
+      .Method("SetTouchBlock", &SettingsUI::SetTouchBlock)
+      .Method("PressAutoRoll", &SettingsUI::PressAutoRoll)
+      .Method("PressBestmove", &SettingsUI::PressBestmove)
+      .Method("PressHelp", &SettingsUI::PressHelp)
+      .Method("PressSound", &SettingsUI::PressSound)
+      .Method("PressVibrationen", &SettingsUI::PressVibrationen)
+      .Method("PressSpeed", &SettingsUI::PressSpeed)
+      .Method("PressDiceAnims", &SettingsUI::PressDiceAnims)
+      .Method("Theme1", &SettingsUI::Theme1)
+      .Method("Theme2", &SettingsUI::Theme2)
+      .Method("Theme3", &SettingsUI::Theme3)
+      .Method("PressGDPROptions", &SettingsUI::PressGDPROptions)
+      .Method("PressAd", &SettingsUI::PressAd);
+  r.Register<Info>("Info")
+      .Method("Back", &Info::Back)
+      .Method("VeloragamesLink", &Info::VeloragamesLink)
+      .Method("FacebookLink", &Info::FacebookLink)
+      .Method("Impressum", &Info::Impressum)
+      .Method("AGBLink", &Info::AGBLink)
+      .Method("DatenschutzLink", &Info::DatenschutzLink)
+      .Method("Rate", &Info::Rate)
+      .Method("Feedback", &Info::Feedback)
+      .Method("DornaviTest", &Info::DornaviTest)
+      .Method("SetTouchBlock", &Info::SetTouchBlock);
+  r.Register<Invite>("Invite")
+      .Method("Back", &Invite::Back)
+      .Method("Email", &Invite::Email)
+      .Method("TwitterShare", &Invite::TwitterShare)
+      .Method("WhatsappShare", &Invite::WhatsappShare)
+      .Method("FBShare", &Invite::FBShare)
+      .Method("InstagramShare", &Invite::InstagramShare)
+      .Method("SetTouchBlock", &Invite::SetTouchBlock);
+  r.Register<Manual>("Manual").Method("back", &Manual::back).Method("SetTouchBlock", &Manual::SetTouchBlock);
 }
 
 }  // namespace shell

@@ -5,10 +5,13 @@
 
 namespace engine {
 class Engine;
+class Registry;
 }
 
 namespace shell {
 
 void Install(engine::Engine& engine, ShellContext context);
+// The menu screens behind the main menu and the bar, and their small components.
+void RegisterMenuScreens(engine::Registry& registry);
 
 }  // namespace shell

@@ -16,6 +16,8 @@
 #include "shell/globals.h"
 #include "shell/language_files.h"
 #include "shell/localization_manager.h"
+#include "shell/bridge/platform_helper.h"
+#include "shell/components/theme_table.h"
 #include "shell/prefs.h"
 
 World* World::W = nullptr;
@@ -34,7 +36,8 @@ World* World::getInstance() {
 
 void World::Configure(engine::Params& params) {
   touchblock_ = engine::NodeRef(params.NodeAt("touchblock"));
-  table_ = engine::NodeRef(params.NodeAt("table"));
+  if (engine::Node* table = params.NodeAt("table")) themeTable = table->Get<ThemeTable>();
+  teaser_ = engine::NodeRef(params.NodeAt("teaser"));
 }
 
 void World::Awake() {
@@ -84,18 +87,21 @@ engine::Routine World::StartUp() {
   };
   while (!texts.isReady) co_await engine::nextFrame();
 
-  if (context_->store) Prefs::Init(*context_->store, code == "en");
-  ApplyTheme();
+  // The first run's rules follow the system language itself: every language without
+  // texts of its own maps to the English files, but is not English.
+  if (context_->store) Prefs::Init(*context_->store, SystemLanguage() == "en");
+  if (themeTable) themeTable->SetTheme(Prefs::theme);
   LoadScene("UI_Menu");
   LoadScene("UI_Hauptmenu");
   afterstart = true;
   context_->hooks.retentionEvents();
 }
 
-std::string World::GetCountryCode() const {
-  const std::string language = context_->services.device ? context_->services.device->SystemLanguage() : "";
-  return shell::CountryCodeOfLanguage(language);
+std::string World::SystemLanguage() const {
+  return context_->services.device ? context_->services.device->SystemLanguage() : "";
 }
+
+std::string World::GetCountryCode() const { return shell::CountryCodeOfLanguage(SystemLanguage()); }
 
 std::string World::GetLanguageName(std::string_view code) { return shell::LanguageFileName(code); }
 
@@ -185,12 +191,6 @@ void World::AddEvent(std::string_view name, services::EventParams params, bool a
   if (attribution && context_->services.attribution) context_->services.attribution->TrackEvent(name, params);
 }
 
-void World::ApplyTheme() {
-  engine::Node* table = table_.Get();
-  ui::Image* image = table ? table->Get<ui::Image>() : nullptr;
-  if (image) image->SetSprite("images/table_" + std::to_string(std::clamp(Prefs::theme, 1, 3)));
-}
-
 bool World::SceneExists(std::string_view name) const {
   std::string error;
   return engine().scenes().ReadScene(name, error) != nullptr;
@@ -199,7 +199,8 @@ bool World::SceneExists(std::string_view name) const {
 void World::LoadScene(std::string_view name) { engine().scenes().Load(name, engine::LoadMode::Additive); }
 
 void World::UnloadScene(std::string_view name) {
-  if (IsSceneLoaded(name)) engine().scenes().Unload(name);
+  // A load still queued (opened this frame) is carried out first, then this unload.
+  if (IsSceneLoaded(name) || engine().scenes().IsLoadQueued(name)) engine().scenes().Unload(name);
 }
 
 void World::UnloadSceneHolding(std::string_view name, const engine::Node& node) {
@@ -232,4 +233,21 @@ void World::LoadMatchMakingScreen() {
     return;
   }
   SwitchScreen("", "UI_MatchMaking");
+}
+
+void World::OpenProfileHub(std::string_view from) {
+  if (SceneExists("UI_Profil")) {
+    SwitchScreen(from, "UI_Profil");
+    return;
+  }
+  Debug::LogWarning("Szene UI_Profil gibt es in diesem Build nicht, die Statistik öffnet an ihrer Stelle");
+  SwitchScreen(from, "UI_Statistic");
+}
+
+void World::OpenFeedbackMail() {
+  if (context_->hooks.openFeedbackMail) {
+    context_->hooks.openFeedbackMail();
+  } else if (PlatformHelper::instance) {
+    PlatformHelper::instance->OpenMailbox();
+  }
 }

@@ -4,20 +4,27 @@
 // back key onto whatever is on top, opens the popups, plays the sound effects, holds
 // the touch blocker and the navigation flags the screens share, and is the single
 // entry of analytics events. Every other part reaches it through World::getInstance.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
 #include "platform/services/event_params.h"
+#include "shell/backend_login.h"
+#include "sim/enums.h"
 #include "shell/play_time.h"
 #include "shell/screen_codes.h"
 #include "shell/shell_context.h"
 #include "shell/sounds.h"
+#include "shell/statistics_screen.h"
 #include "shell/touch_blocker.h"
 
 class Hauptmenu;
+class ThemeTable;
+class RuntimeConfigContainer;
 
 class World : public engine::Behaviour, public ScreenCodes {
  public:
@@ -62,6 +69,9 @@ class World : public engine::Behaviour, public ScreenCodes {
   bool continueGame = false;
   bool backToMainmenuMP = false;
   bool infoShown = false;
+  // Where the settings screen's Back leads (Globals::Old_Hauptmenu or Old_Profil); kept
+  // while the settings screen sends the player to the manual and back.
+  int settingsOpener = 1;
   std::string userinput;
   Hauptmenu* hmenu = nullptr;
 
@@ -85,6 +95,30 @@ class World : public engine::Behaviour, public ScreenCodes {
   // when asked.
   void AddEvent(std::string_view name, services::EventParams params, bool attribution);
   void SavePlayed();
+  // The seven display settings, appended to an event's parameters.
+  void TrackSettings(services::EventParams& params) const;
+  void TrackStartEndGame(bool start, bool online, Sim::EndState endState);
+  void TrackNewEvent(int32_t milestone);
+  // Offline statistics and the top table at the end of a match.
+  void StatWork(Sim::EndState endState);
+
+  // Local match: the seats of the setup, the game state (new, or the saved game) and the
+  // run. False when the run did not start.
+  bool CreateSinglePlayerGame();
+  void SetColors();
+  void SortGegner();
+  RuntimeConfigContainer* runtimeConfigContainer();
+
+  // Backend statistics for the open statistics screen.
+  StatisticsScreen* statisticsScreen = nullptr;
+  void StatsOk(const BackendStatistics& result);
+  void StatsError(const std::string& error);
+
+  // The sibling game's teaser panel.
+  static constexpr std::string_view kTeaserStoreKey = "QuintraSprintel_StoreAddress";
+  static constexpr std::string_view kTeaserStoreDefault = "https://www.veloragames.example/sprintel";
+  void TeaserClosePressed();
+  void TeaserDownloadPressed();
 
   // Popups
   void makeAlert(int counter, std::string_view headline, std::string_view text, bool iskey, int buttons);
@@ -115,26 +149,33 @@ class World : public engine::Behaviour, public ScreenCodes {
   // copies open the other stays; the first of that name when `node` is in none.
   void UnloadSceneHolding(std::string_view name, const engine::Node& node);
   bool IsSceneLoaded(std::string_view name) const;
+  // This build has the scene's file.
+  bool SceneExists(std::string_view name) const;
   void LoadMatchMakingScreen();
+  // The profile hub; until this build has one, the statistics screen it leads to.
+  void OpenProfileHub(std::string_view from);
+  // The feedback mail: the hook when one is set, else the platform helper's.
+  void OpenFeedbackMail();
 
   // Language: the code of the text files for the system language, and their names.
   std::string GetCountryCode() const;
+  // The ISO 639 code of the system language, "" when it names none.
+  std::string SystemLanguage() const;
   static std::string GetLanguageName(std::string_view code);
   static std::string GetSocialLanguageName(std::string_view code);
 
-  // The table picture of the theme (1 to 3).
-  void ApplyTheme();
+  // The 3D table's theme component on the boot scene; null before it is there.
+  ThemeTable* themeTable = nullptr;
 
   ShellContext& context() const { return *context_; }
 
  private:
   engine::Routine StartUp();
   void HandleBackKey();
-  bool SceneExists(std::string_view name) const;
 
   ShellContext* context_ = nullptr;
   PlayTime play_time_;
   TouchBlocker touch_blocker_;
   engine::NodeRef touchblock_;
-  engine::NodeRef table_;
+  engine::NodeRef teaser_;
 };

@@ -8,6 +8,20 @@
 #include "shell/popup_input.h"
 #include "shell/world.h"
 
+namespace {
+
+template <class T>
+T* FirstInScene(engine::Engine& e, std::string_view scene_name) {
+  engine::Scene* scene = e.scenes().Find(scene_name);
+  if (!scene) return nullptr;
+  for (engine::Node* top : scene->RootNodes()) {
+    if (T* found = top->GetInChildren<T>()) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void World::HandleBackKey() {
   std::vector<std::string> scenes;
   for (const engine::Scene* scene : engine().scenes().Loaded()) scenes.push_back(scene->name());
@@ -18,18 +32,22 @@ void World::HandleBackKey() {
     return;
   }
   Debug::Log("Back pressed");
+  // The popup of the scene that decided, not the first of its kind anywhere: the
+  // game-over popup is a PopupAlert too.
   if (decision.kind == Kind::CancelInput) {
-    if (auto* popup = engine().FindComponent<PopupInput>()) popup->Cancel();
+    if (auto* popup = FirstInScene<PopupInput>(engine(), "UI_PopupInput")) popup->Cancel();
     return;
   }
   if (decision.kind == Kind::CancelAlert) {
-    if (auto* popup = engine().FindComponent<PopupAlert>()) popup->Cancel();
+    if (auto* popup = FirstInScene<PopupAlert>(engine(), "UI_PopupAlert")) popup->Cancel();
     return;
   }
   Debug::Log("Back2 pressed");
   switch (decision.kind) {
     case Kind::JumpMenu: JumpMenu(decision.code); break;
-    case Kind::ConfirmGameOver: context_->hooks.confirmGameOver(); break;
+    case Kind::ConfirmGameOver:
+      if (context_->hooks.confirmGameOver) context_->hooks.confirmGameOver();
+      break;
     case Kind::Quit: Quit(); break;
     default: break;
   }
@@ -50,7 +68,7 @@ void World::JumpMenu(int code) {
     return;
   }
   if (code == SCREEN_GAMERESULT) {
-    context_->hooks.returnFromResult();
+    if (context_->hooks.returnFromResult) context_->hooks.returnFromResult();
     fromResultScreen = false;
     UnloadScene("UI_Game");
     UnloadScene("UI_Game_Result");

@@ -3,6 +3,7 @@
 #include "shell/popup_alert.h"
 #include "shell/popup_alert_data.h"
 #include "shell/popup_input.h"
+#include "shell/screens/manual/manual.h"
 #include "shell/world.h"
 
 void World::makeAlert(int counter, std::string_view headline, std::string_view text, bool iskey, int buttons) {
@@ -76,5 +77,11 @@ void World::DeletePopups() {
 
 void World::HidePopups() {
   PopupAlertData::DeleteDelegates();
-  for (std::string_view scene : {"UI_PopupGameover", "UI_PopupAlert", "UI_Manual"}) UnloadScene(scene);
+  for (std::string_view scene : {"UI_PopupGameover", "UI_PopupAlert"}) UnloadScene(scene);
+  // The manual is a screen: it goes the way its Back goes, so a screen stays to return to.
+  if (auto* manual = engine().FindComponent<Manual>()) {
+    manual->back();
+  } else {
+    UnloadScene("UI_Manual");
+  }
 }

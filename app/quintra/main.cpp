@@ -24,6 +24,8 @@
 #include "platform/view3d/table_view.h"
 #include "online/backend_manager.h"
 #include "online/hub_hooks.h"
+#include "online/match_statistics.h"
+#include "shell/bridge/links.h"
 #include "shell/shell_install.h"
 
 namespace {
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
   game.SetCanvas(&screen->GetCanvas());
 
   engine::SettingsStore store = engine::SettingsStore::OpenFile(engine::SettingsFile(data_dir));
-  services::DesktopServices desktop(data_dir, options.language);
+  services::DesktopServices desktop(data_dir, options.language, assets, !options.headless);
+  desktop.platform_plugin().SetSocialPage(shell::LoadLinks(assets).maker_social);
   BackendManager backend({.store = &store,
                           .data_dir = data_dir,
                           .address = options.backend,
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
   context.services = desktop.bundle();
   context.store = &store;
   context.backend = &backend;
+  context.hooks.createStatisticStart = [&backend] { online::CreateStatisticStart(backend); };
   shell::Install(game, std::move(context));
 
   engine::WindowInput input(game);

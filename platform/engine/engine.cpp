@@ -212,7 +212,12 @@ void Engine::NodeBecameLive(Node& top) {
   std::function<void(Node&)> wake = [&](Node& n) {
     if (!n.active_self_ || n.destroy_pending_) return;
     for (size_t i = 0; i < n.behaviours_.size(); ++i) BehaviourActivation(*n.behaviours_[i], true);
-    for (size_t i = 0; i < n.children_.size(); ++i) wake(*n.children_[i]);
+    // An Awake may move its node among its siblings ("bring to front"): walk the
+    // children as they were, by id, so none is skipped or woken twice.
+    for (uint64_t id : n.ChildIds()) {
+      Node* c = NodeById(id);
+      if (c && c->parent_ == &n) wake(*c);
+    }
   };
   wake(top);
 }
@@ -244,7 +249,10 @@ void Engine::FreeBehaviour(Behaviour& b) {
     b.enabled_called_ = false;
     b.OnDisable();
   }
-  if (b.awoken_) b.OnDestroy();
+  if (b.awoken_) {
+    b.awoken_ = false;  // OnDestroy once, however many ways the behaviour goes
+    b.OnDestroy();
+  }
   routines_.StopOwner(&b);
   for (auto it = singles_.begin(); it != singles_.end();) {
     it = it->second.second == &b ? singles_.erase(it) : std::next(it);
@@ -342,35 +350,50 @@ Node* Engine::Instantiate(std::string_view template_path, Node* parent) {
 }
 
 Node& Engine::Clone(const Node& original, Node* parent) {
-  std::function<void(const Node&, Node&)> copy = [&](const Node& from, Node& to) {
+  // First the nodes, so that every node of the subtree has its copy before any
+  // behaviour is copied; then the behaviours, while NodeRef copies are remapped from
+  // the original subtree's nodes to their copies (see RemapCloned).
+  std::vector<std::pair<const Node*, Node*>> pairs;
+  std::function<void(const Node&, Node&)> build = [&](const Node& from, Node& to) {
     to.tag_ = from.tag_;
     to.layer_ = from.layer_;
     to.sort_order_ = from.sort_order_;
     to.active_self_ = from.active_self_;
     to.transform_ = from.transform_;
     to.rect_ = from.rect_;
-    for (const auto& b : from.behaviours_) {
-      if (b->destroy_pending_) continue;
-      if (auto c = b->Clone()) {
-        to.AddBehaviour(std::move(c));
-      } else {
-        const Behaviour& kind = *b;
-        core::log::Warning("engine", "clone of \"" + from.Path() + "\": a behaviour of kind \"" +
-                                         std::string(registry_.NameOf(typeid(kind))) + "\" cannot be copied");
-      }
-    }
+    pairs.emplace_back(&from, &to);
+    clone_ids_[from.id_] = to.id_;
     for (const auto& c : from.children_) {
-      if (!c->destroy_pending_) copy(*c, CreateNode(c->name_, &to));
+      if (!c->destroy_pending_) build(*c, CreateNode(c->name_, &to));
     }
   };
   Node holder(*this, "clone");
   Node& made = CreateNode(original.name_, &holder);
-  copy(original, made);
+  build(original, made);
+  for (auto [from, to] : pairs) {
+    for (const auto& b : from->behaviours_) {
+      if (b->destroy_pending_) continue;
+      if (auto c = b->Clone()) {
+        to->AddBehaviour(std::move(c));
+      } else {
+        const Behaviour& kind = *b;
+        core::log::Warning("engine", "clone of \"" + from->Path() + "\": a behaviour of kind \"" +
+                                         std::string(registry_.NameOf(typeid(kind))) + "\" cannot be copied");
+      }
+    }
+  }
+  clone_ids_.clear();
   Node* target = parent ? parent : (original.parent_ ? original.parent_ : &scenes_->active().root());
   Node* raw = made.Detach().release();
   raw->Attach(target, target->children_.size());
   if (target->live_) NodeBecameLive(*raw);
   return *raw;
+}
+
+uint64_t Engine::RemapCloned(uint64_t id) const {
+  if (clone_ids_.empty()) return id;
+  auto it = clone_ids_.find(id);
+  return it == clone_ids_.end() ? id : it->second;
 }
 
 Node* Engine::Find(std::string_view name, bool include_inactive) const {

@@ -116,7 +116,10 @@ class Engine {
   // A node made from the template file assets/templates/PATH.json; null (and logged)
   // when the file is missing or bad.
   Node* Instantiate(std::string_view template_path, Node* parent = nullptr);
-  // A copy of a node and its subtree; behaviours that cannot be copied are left out (logged).
+  // A copy of a node and its subtree; behaviours that cannot be copied are left out
+  // (logged). Node references of the copied behaviours that point into the original
+  // subtree point at the matching copies; references outside it are kept. Events of the
+  // copies start without subscribers.
   Node& Clone(const Node& original, Node* parent = nullptr);
   // Deferred to the end of the frame; the node stops updating at once.
   void Destroy(Node& node);
@@ -161,6 +164,9 @@ class Engine {
   void TearDown(Node& node);
   void BehaviourAdded(Behaviour& b);
   void BehaviourActivation(Behaviour& b, bool active);
+  // While Clone copies behaviours: the id of the copy of a node of the original subtree,
+  // else the id itself.
+  uint64_t RemapCloned(uint64_t id) const;
   const std::string& ReadAssetError() const { return last_error_; }
 
  private:
@@ -189,6 +195,7 @@ class Engine {
   std::map<uint64_t, Node*> nodes_;
   uint64_t last_node_id_ = 0;
   std::vector<uint64_t> destroy_ids_;
+  std::map<uint64_t, uint64_t> clone_ids_;
   std::vector<std::pair<uint64_t, Behaviour*>> destroy_behaviours_;
   std::map<std::type_index, std::pair<NodeRef, Behaviour*>> singles_;
   std::vector<Behaviour*> frame_behaviours_;

@@ -3,7 +3,7 @@
 // subscription order. A handler subscribed twice is called twice; unsubscribing removes
 // the most recent matching subscription and does nothing when there is none. Raising
 // calls the handlers that were subscribed when it began, so handlers may unsubscribe
-// themselves (or others) while it runs.
+// themselves (or others) while it runs. Copies start empty.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +19,17 @@ class Event {
  public:
   using Handler = std::function<void(Args...)>;
   using Token = uint64_t;
+
+  Event() = default;
+  // A copy (a cloned behaviour's) starts without subscribers: they subscribed to the
+  // original and never unsubscribe from the copy.
+  Event(const Event&) {}
+  Event& operator=(const Event&) {
+    handlers_.clear();
+    return *this;
+  }
+  Event(Event&&) noexcept = default;
+  Event& operator=(Event&&) noexcept = default;
 
   // A free handler; the token unsubscribes it.
   Token Subscribe(Handler handler) { return Add({}, std::move(handler)); }

@@ -3,6 +3,7 @@
 namespace engine {
 
 void Input::PushPointer(float x, float y, PointerPhase phase) { queued_pointer_.push_back({{x, y}, phase}); }
+void Input::CancelPointer() { queued_pointer_.push_back({position_, PointerPhase::Canceled}); }
 void Input::PushBack() { ++queued_back_; }
 void Input::PushText(std::string utf8) {
   if (!utf8.empty()) queued_typed_.push_back({std::move(utf8), Key::None});
@@ -23,7 +24,7 @@ void Input::BeginFrame() {
   for (; taken < queued_pointer_.size(); ++taken) {
     PointerEvent e = queued_pointer_[taken];
     const bool press = e.phase == PointerPhase::Began;
-    const bool release = e.phase == PointerPhase::Ended;
+    const bool release = e.phase == PointerPhase::Ended || e.phase == PointerPhase::Canceled;
     // A second change of the press state waits for the next frame.
     if ((press || release) && (down_ != was_down)) break;
     if (press && down_) e.phase = PointerPhase::Moved;
@@ -40,7 +41,7 @@ void Input::BeginFrame() {
   queued_pointer_.erase(queued_pointer_.begin(), queued_pointer_.begin() + static_cast<long>(taken));
 
   if (down_ && !was_down) phase_ = PointerPhase::Began;
-  else if (!down_ && was_down) phase_ = PointerPhase::Ended;
+  else if (!down_ && was_down) phase_ = frame_pointer_.back().phase;  // Ended or Canceled
   else if (down_) phase_ = frame_pointer_.empty() ? PointerPhase::Stationary : PointerPhase::Moved;
   else phase_ = PointerPhase::None;
 

@@ -12,7 +12,8 @@
 
 namespace engine {
 
-enum class PointerPhase { None, Began, Moved, Stationary, Ended };
+// Canceled: the press ended without a release (the window lost the focus); no click.
+enum class PointerPhase { None, Began, Moved, Stationary, Ended, Canceled };
 
 struct PointerEvent {
   glm::vec2 position{0.0f};
@@ -31,6 +32,8 @@ class Input {
  public:
   // Feeding
   void PushPointer(float x, float y, PointerPhase phase);
+  // Ends a press (held or still queued) without a release; nothing when none is down.
+  void CancelPointer();
   void PushBack();
   void PushText(std::string utf8);
   void PushKey(Key key);
@@ -41,8 +44,8 @@ class Input {
 
   // This frame
   bool pointer_down() const { return down_; }
-  // Began in the frame it went down, Ended in the frame it came up, else Moved or
-  // Stationary while down, None while up.
+  // Began in the frame it went down, Ended in the frame it came up (Canceled when it was
+  // cancelled), else Moved or Stationary while down, None while up.
   PointerPhase phase() const { return phase_; }
   glm::vec2 pointer_position() const { return position_; }
   int touch_count() const { return down_ || phase_ == PointerPhase::Ended ? 1 : 0; }

@@ -102,12 +102,21 @@ void Node::SetActive(bool active) {
 void Node::ActivationChanged(bool was_active) {
   const bool now = ActiveInHierarchy();
   if (was_active == now) return;
-  // Children whose own flag is off stay inactive either way.
-  for (auto& b : behaviours_) engine_->BehaviourActivation(*b, now);
-  for (size_t i = 0; i < children_.size(); ++i) {
-    Node& c = *children_[i];
-    if (c.active_self_) c.ActivationChanged(was_active);
+  // OnEnable may add behaviours or move children (see Engine::NodeBecameLive), so the
+  // behaviours go by index and the children by a snapshot of their ids. Children whose
+  // own flag is off stay inactive either way.
+  for (size_t i = 0; i < behaviours_.size(); ++i) engine_->BehaviourActivation(*behaviours_[i], now);
+  for (uint64_t id : ChildIds()) {
+    Node* c = engine_->NodeById(id);
+    if (c && c->parent_ == this && c->active_self_) c->ActivationChanged(was_active);
   }
+}
+
+std::vector<uint64_t> Node::ChildIds() const {
+  std::vector<uint64_t> ids;
+  ids.reserve(children_.size());
+  for (const auto& c : children_) ids.push_back(c->id_);
+  return ids;
 }
 
 glm::mat4 Node::WorldMatrix() const {
@@ -248,6 +257,10 @@ NodeRef::NodeRef(const Node* node) {
     engine_ = &node->engine();
     id_ = node->id();
   }
+}
+
+NodeRef::NodeRef(const NodeRef& other) : engine_(other.engine_), id_(other.id_) {
+  if (engine_) id_ = engine_->RemapCloned(id_);
 }
 
 Node* NodeRef::Get() const {

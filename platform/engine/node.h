@@ -125,6 +125,8 @@ class Node {
   friend class Behaviour;
 
   static bool IsBehaviourGone(const Behaviour& b);
+  // The children as they are now, by id, to walk while callbacks may reorder them.
+  std::vector<uint64_t> ChildIds() const;
   void Attach(Node* parent, size_t index);
   std::unique_ptr<Node> Detach();
   void ActivationChanged(bool was_active);
@@ -163,6 +165,10 @@ class NodeRef {
  public:
   NodeRef() = default;
   explicit NodeRef(const Node* node);
+  // A copy made while the engine clones a subtree points at the copy of its node when
+  // that node is part of the subtree (Engine::Clone).
+  NodeRef(const NodeRef& other);
+  NodeRef& operator=(const NodeRef& other) = default;
   Node* Get() const;
   explicit operator bool() const { return Get() != nullptr; }
   Node* operator->() const { return Get(); }

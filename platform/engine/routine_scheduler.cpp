@@ -124,11 +124,17 @@ void RoutineScheduler::StepEndOfFrame() { Step(true); }
 
 void RoutineScheduler::Step(bool end_of_frame) {
   ++step_;
-  // Routines started while stepping wait for the next step.
+  // Routines started while stepping wait for the next step. Nothing is collected until
+  // the step is over: a routine, or an until() predicate, that starts or stops routines
+  // (or switches a node off) must not shift the entries under this loop.
+  ++depth_;
   const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (!entries_[i].stopped && Due(entries_[i].handle.promise().wait, end_of_frame)) Resume(i);
+    if (entries_[i].stopped || !Due(entries_[i].handle.promise().wait, end_of_frame)) continue;
+    // The predicate itself may have stopped it.
+    if (!entries_[i].stopped) Resume(i);
   }
+  --depth_;
   Collect();
 }
 

@@ -82,6 +82,12 @@ std::shared_ptr<SceneOperation> SceneManager::Unload(const Scene& scene) {
 
 bool SceneManager::IsLoaded(std::string_view name) const { return Find(name) != nullptr; }
 
+bool SceneManager::IsLoadQueued(std::string_view name) const {
+  return std::any_of(pending_.begin(), pending_.end(), [&](const auto& op) {
+    return op->kind_ == SceneOperation::Kind::Load && !op->done_ && op->scene_ == name;
+  });
+}
+
 Scene* SceneManager::Find(std::string_view name) const {
   for (const auto& s : loaded_) {
     if (s->name() == name) return s.get();
@@ -202,7 +208,7 @@ void SceneManager::Activate(SceneOperation& op) {
 
 void SceneManager::UnloadScene(size_t index) {
   Scene* s = loaded_[index].get();
-  for (Node* top : s->RootNodes()) engine_.TearDown(*top);
+  TearDownAll(*s);
   if (active_ == s) active_ = nullptr;
   loaded_.erase(loaded_.begin() + static_cast<long>(index));
 }
@@ -210,8 +216,15 @@ void SceneManager::UnloadScene(size_t index) {
 void SceneManager::UnloadAll() {
   pending_.clear();
   while (!loaded_.empty()) UnloadScene(loaded_.size() - 1);
-  for (Node* top : persistent_->RootNodes()) engine_.TearDown(*top);
+  TearDownAll(*persistent_);
   persistent_->root().children_.clear();
+}
+
+void SceneManager::TearDownAll(Scene& scene) {
+  // Top-level nodes whose destroy is still pending are the scene's too (RootNodes leaves
+  // them out): their behaviours must hear OnDestroy and lose their routines before the
+  // scene's memory goes.
+  for (size_t i = 0; i < scene.root().children_.size(); ++i) engine_.TearDown(*scene.root().children_[i]);
 }
 
 }  // namespace engine

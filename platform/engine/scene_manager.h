@@ -66,6 +66,8 @@ class SceneManager {
   std::shared_ptr<SceneOperation> Unload(const Scene& scene);
 
   bool IsLoaded(std::string_view name) const;
+  // A load of that name is waiting for the next frame (or held).
+  bool IsLoadQueued(std::string_view name) const;
   Scene* Find(std::string_view name) const;
   std::vector<Scene*> Loaded() const;
   // Holds the nodes kept across scene changes; not among Loaded().
@@ -87,6 +89,7 @@ class SceneManager {
   bool Carry(SceneOperation& op);
   void Activate(SceneOperation& op);
   void UnloadScene(size_t index);
+  void TearDownAll(Scene& scene);
 
   Engine& engine_;
   std::vector<std::string> build_list_;

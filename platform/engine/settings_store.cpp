@@ -34,9 +34,21 @@ std::optional<Value> FromJson(const json& v) {
   return std::nullopt;
 }
 
+// The first free name among file.damaged, file.damaged.2, ...; the last one when all are taken.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+  std::filesystem::path aside;
+  for (int n = 1; n <= SettingsStore::kMaxDamagedCopies; ++n) {
+    aside = file;
+    aside += SettingsStore::kDamagedSuffix;
+    if (n > 1) aside += "." + std::to_string(n);
+    std::error_code ec;
+    if (!std::filesystem::exists(aside, ec)) break;
+  }
+  return aside;
+}
+
 void MoveAside(const std::filesystem::path& file, std::string_view why) {
-  std::filesystem::path aside = file;
-  aside += SettingsStore::kDamagedSuffix;
+  const std::filesystem::path aside = AsideName(file);
   std::error_code ec;
   std::filesystem::rename(file, aside, ec);
   if (ec)
@@ -59,6 +71,8 @@ SettingsStore SettingsStore::OpenFile(std::filesystem::path file) {
 void SettingsStore::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(*file_, ec)) return;
+  const uintmax_t size = std::filesystem::file_size(*file_, ec);
+  if (!ec && size > kMaxFileBytes) return MoveAside(*file_, "zu groß (" + std::to_string(size) + " Bytes)");
   const std::optional<std::string> text = core::ReadWholeFile(*file_);
   if (!text) return MoveAside(*file_, "nicht lesbar");
   const json root = json::parse(*text, nullptr, false);
@@ -121,7 +135,13 @@ bool SettingsStore::Save() const {
     std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
   // Texts typed by the player may hold broken UTF-8; store them with replacement
   // characters rather than fail the whole save.
-  const std::string error = core::WriteFileAtomically(*file_, root.dump(1, ' ', false, json::error_handler_t::replace));
+  const std::string text = root.dump(1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > kMaxFileBytes) {
+    core::log::Error(kChannel, "Einstellungen nicht gespeichert: " + std::to_string(text.size()) + " Bytes, mehr als " +
+                                   std::to_string(kMaxFileBytes));
+    return false;
+  }
+  const std::string error = core::WriteFileAtomically(*file_, text);
   if (!error.empty()) {
     core::log::Error(kChannel, "Einstellungen nicht gespeichert: " + error);
     return false;

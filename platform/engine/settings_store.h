@@ -1,7 +1,8 @@
 #pragma once
 // The key-value settings store: integers, floats and texts by key, kept in memory and
-// written to one JSON file only on an explicit Save. A damaged or unreadable file is moved
-// aside (".damaged" appended) and the store starts empty, so first-run defaults apply.
+// written to one JSON file only on an explicit Save. A damaged, unreadable or oversized
+// file is moved aside (".damaged" appended; ".damaged.2" and on when that is taken) and
+// the store starts empty, so first-run defaults apply.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,11 @@ namespace engine {
 class SettingsStore {
  public:
   static constexpr std::string_view kDamagedSuffix = ".damaged";
+  // The game's settings take a few kilobytes; a file beyond this is not ours to keep,
+  // and a store that grew beyond it is not written.
+  static constexpr uintmax_t kMaxFileBytes = 1 << 20;
+  // Copies set aside, numbered; the last number is reused once all are taken.
+  static constexpr int kMaxDamagedCopies = 20;
   using Value = std::variant<int32_t, float, std::string>;
 
   // In memory only: Save succeeds and writes nothing.
@@ -35,7 +41,8 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes the file atomically. False (and logged) when it could not be written.
+  // Writes the file atomically. False (and logged) when it could not be written or would
+  // be larger than kMaxFileBytes.
   bool Save() const;
 
   const std::optional<std::filesystem::path>& File() const { return file_; }

@@ -13,12 +13,17 @@ class WindowInput final : public gfx::WindowEvents {
   void OnPointerDown(float x, float y) override { engine_.input().PushPointer(x, y, PointerPhase::Began); }
   void OnPointerMove(float x, float y) override { engine_.input().PushPointer(x, y, PointerPhase::Moved); }
   void OnPointerUp(float x, float y) override { engine_.input().PushPointer(x, y, PointerPhase::Ended); }
+  void OnPointerCancel() override { engine_.input().CancelPointer(); }
   void OnBack() override { engine_.input().PushBack(); }
   void OnTextInput(std::string_view utf8) override { engine_.input().PushText(std::string(utf8)); }
   void OnEditKey(gfx::EditKey key) override {
     engine_.input().PushKey(key == gfx::EditKey::Backspace ? Key::Backspace : Key::Enter);
   }
-  void OnFocus(bool gained) override { engine_.SetFocused(gained); }
+  void OnFocus(bool gained) override {
+    // No press outlives the focus, whoever reports the loss.
+    if (!gained) engine_.input().CancelPointer();
+    engine_.SetFocused(gained);
+  }
   void OnPause(bool paused) override { engine_.SetPaused(paused); }
   void OnQuit() override { engine_.Quit(); }
 

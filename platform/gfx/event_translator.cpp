@@ -46,6 +46,7 @@ void EventTranslator::Dispatch(const SDL_Event& event, WindowEvents& sink) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A press that ends outside the window never reports its release.
+          if (held_) sink.OnPointerCancel();
           held_ = false;
           sink.OnFocus(false);
           break;

@@ -18,6 +18,8 @@ class WindowEvents {
   virtual void OnPointerDown(float /*x*/, float /*y*/) {}
   virtual void OnPointerMove(float /*x*/, float /*y*/) {}
   virtual void OnPointerUp(float /*x*/, float /*y*/) {}
+  // The press ends without a release (focus lost while held): no click.
+  virtual void OnPointerCancel() {}
   // Escape, or a device's own back key.
   virtual void OnBack() {}
   virtual void OnTextInput(std::string_view /*utf8*/) {}

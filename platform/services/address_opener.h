@@ -36,13 +36,15 @@ class DesktopAddressOpener final : public AddressOpener {
 // Finished children of earlier calls are reaped on each call.
 bool SpawnDetached(const std::vector<std::string>& argv);
 
+// Remembers every address; `refuse` makes it answer as a system that has no app for it.
 class RecordingAddressOpener final : public AddressOpener {
  public:
   bool Open(std::string_view address) override {
     opened.emplace_back(address);
-    return true;
+    return !refuse;
   }
   std::vector<std::string> opened;
+  bool refuse = false;
 };
 
 }  // namespace services

@@ -1,10 +1,12 @@
 #include "platform/services/device_info.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 namespace services {
 
@@ -53,6 +55,13 @@ std::string DesktopDeviceInfo::DeviceName() const {
   char name[256] = {};
   if (gethostname(name, sizeof(name) - 1) != 0) return "desktop";
   return name;
+}
+
+float DesktopDeviceInfo::DisplayDpi() const {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return std::numeric_limits<float>::quiet_NaN();
+  float diagonal = 0;
+  if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) != 0) return std::numeric_limits<float>::quiet_NaN();
+  return diagonal;
 }
 
 }  // namespace services

@@ -16,6 +16,8 @@ class DeviceInfo {
   virtual std::string AppVersion() const = 0;
   virtual std::string DeviceName() const = 0;
   virtual std::string SystemLanguage() const = 0;
+  // The display's dots per inch; 0, negative or NaN when the system cannot tell.
+  virtual float DisplayDpi() const = 0;
 };
 
 // "de_DE.UTF-8" -> "de", "pt-BR" -> "pt", "sr@latin" -> "sr"; "C", "POSIX", "" and
@@ -39,6 +41,8 @@ class DesktopDeviceInfo final : public DeviceInfo {
   std::string AppVersion() const override { return BuildVersion(); }
   std::string DeviceName() const override;
   std::string SystemLanguage() const override { return language_; }
+  // SDL's answer for the first display; NaN while SDL's video part is not started.
+  float DisplayDpi() const override;
 
  private:
   std::string language_;
@@ -50,10 +54,12 @@ class FixedDeviceInfo final : public DeviceInfo {
   std::string AppVersion() const override { return version; }
   std::string DeviceName() const override { return device; }
   std::string SystemLanguage() const override { return language; }
+  float DisplayDpi() const override { return dpi; }
   std::string product = "Quintra";
   std::string version = "0.0.0";
   std::string device = "test-device";
   std::string language = "en";
+  float dpi = 0;
 };
 
 }  // namespace services

@@ -2,17 +2,23 @@
 
 namespace services {
 
-DesktopServices::DesktopServices(const std::filesystem::path& data_folder, std::string language_override)
+DesktopServices::DesktopServices(const std::filesystem::path& data_folder, std::string language_override,
+                                 const std::filesystem::path& assets, bool window)
     : analytics_(data_folder / "analytics.jsonl"),
       attribution_(data_folder / "attribution.jsonl"),
-      device_(std::move(language_override)) {}
+      device_(std::move(language_override)),
+      platform_plugin_(address_opener_, assets, ""),
+      window_(window) {}
 
 Services DesktopServices::bundle() {
-  return {&analytics_, &attribution_, &online_core_, &notification_permission_, &address_opener_, &device_};
+  Clipboard* clipboard = window_ ? static_cast<Clipboard*>(&sdl_clipboard_) : &own_clipboard_;
+  return {&analytics_, &attribution_,     &online_core_, &notification_permission_, &address_opener_, &device_,
+          &platform_plugin_, clipboard};
 }
 
 Services RecordingServices::bundle() {
-  return {&analytics, &attribution, &online_core, &notification_permission, &address_opener, &device};
+  return {&analytics, &attribution, &online_core, &notification_permission, &address_opener, &device, &platform_plugin,
+          &clipboard};
 }
 
 }  // namespace services

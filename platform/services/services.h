@@ -7,10 +7,12 @@
 #include "platform/services/address_opener.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
+#include "platform/services/clipboard.h"
 #include "platform/services/device_info.h"
 #include "platform/services/event_log_file.h"
 #include "platform/services/notification_permission.h"
 #include "platform/services/online_services_core.h"
+#include "platform/services/platform_plugin.h"
 
 namespace services {
 
@@ -21,16 +23,21 @@ struct Services {
   NotificationPermission* notification_permission = nullptr;
   AddressOpener* address_opener = nullptr;
   DeviceInfo* device = nullptr;
+  PlatformPlugin* platform_plugin = nullptr;
+  Clipboard* clipboard = nullptr;
 };
 
 // The desktop forms; the event logs go to "analytics.jsonl" and "attribution.jsonl" in
-// the data folder.
+// the data folder. The plug-in reads its mail templates from the assets; a window uses
+// the desktop's clipboard, a headless run one of its own.
 class DesktopServices {
  public:
-  DesktopServices(const std::filesystem::path& data_folder, std::string language_override);
+  DesktopServices(const std::filesystem::path& data_folder, std::string language_override,
+                  const std::filesystem::path& assets = {}, bool window = false);
   DesktopServices(const DesktopServices&) = delete;
   DesktopServices& operator=(const DesktopServices&) = delete;
   Services bundle();
+  DesktopPlatformPlugin& platform_plugin() { return platform_plugin_; }
 
  private:
   DesktopAnalytics analytics_;
@@ -39,6 +46,10 @@ class DesktopServices {
   DesktopNotificationPermission notification_permission_;
   DesktopAddressOpener address_opener_;
   DesktopDeviceInfo device_;
+  DesktopPlatformPlugin platform_plugin_;
+  SdlClipboard sdl_clipboard_;
+  InProcessClipboard own_clipboard_;
+  bool window_;
 };
 
 // Fakes that remember every call, for tests.
@@ -54,6 +65,8 @@ struct RecordingServices {
   RecordingNotificationPermission notification_permission;
   RecordingAddressOpener address_opener;
   FixedDeviceInfo device;
+  RecordingPlatformPlugin platform_plugin;
+  RecordingClipboard clipboard;
 };
 
 }  // namespace services

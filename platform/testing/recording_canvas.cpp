@@ -34,6 +34,7 @@ void RecordingCanvas::DrawText(std::string_view utf8, const gfx::Rect& box, cons
 }
 
 float RecordingCanvas::MeasureText(std::string_view utf8, int font_size, bool bold) const {
+  ++measure_count_;
   return static_cast<float>(core::utf8::Length(utf8)) * static_cast<float>(font_size) * (bold ? 0.55f : 0.5f);
 }
 

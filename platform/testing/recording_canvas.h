@@ -29,6 +29,8 @@ class RecordingCanvas : public gfx::Canvas {
   std::vector<DrawCall> LastFrame() const;
   // The last text call that drew exactly this text, or null.
   const DrawCall* FindText(std::string_view text) const;
+  // How often text was measured so far.
+  int measure_count() const { return measure_count_; }
 
   gfx::Size PixelSize() const override { return size_; }
   void Clear(gfx::Color color) override;
@@ -44,6 +46,7 @@ class RecordingCanvas : public gfx::Canvas {
  private:
   gfx::Size size_;
   std::vector<DrawCall> calls_;
+  mutable int measure_count_ = 0;
 };
 
 }  // namespace testkit

@@ -23,6 +23,7 @@ void EventSystem::Dispatch(engine::Engine& engine) {
         case engine::PointerPhase::Began: Press(engine, ev.position); break;
         case engine::PointerPhase::Moved: Move(engine, ev.position); break;
         case engine::PointerPhase::Ended: Release(engine, ev.position); break;
+        case engine::PointerPhase::Canceled: Cancel(); break;
         default: break;
       }
     }

@@ -112,6 +112,17 @@ bool Text::Fits(int size_px, float w, float h) const {
 }
 
 int Text::FitSize(float w, float h, float k) const {
+  const gfx::Canvas* canvas = engine().canvas();
+  FitMemo& m = fit_;
+  if (m.canvas == canvas && m.w == w && m.h == h && m.k == k && m.min_size == min_size_ && m.max_size == max_size_ &&
+      m.bold == style_.bold && m.wrap == style_.wrap && m.text == text_) {
+    return m.size;
+  }
+  m = {canvas, text_, w, h, k, min_size_, max_size_, style_.bold, style_.wrap, MeasureFitSize(w, h, k)};
+  return m.size;
+}
+
+int Text::MeasureFitSize(float w, float h, float k) const {
   // Sizes are in reference units; fitting is judged in pixels.
   int lo = std::max(1, min_size_), hi = std::max(lo, max_size_);
   auto px = [k](int size) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * k))); };

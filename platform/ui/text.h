@@ -50,8 +50,20 @@ class Text : public engine::Clonable<Text, Graphic> {
   static constexpr float kLineHeight = 1.2f;
 
  private:
+  // The best-fit size, measured again only when the text, the font, the box or the
+  // canvas changed since the last call.
   int FitSize(float box_w, float box_h, float pixels_per_unit) const;
+  int MeasureFitSize(float box_w, float box_h, float pixels_per_unit) const;
   bool Fits(int size_px, float box_w_px, float box_h_px) const;
+
+  struct FitMemo {
+    const gfx::Canvas* canvas = nullptr;
+    std::string text;
+    float w = -1, h = -1, k = -1;
+    int min_size = 0, max_size = 0;
+    bool bold = false, wrap = false;
+    int size = 0;
+  };
 
   std::string text_;
   std::string key_;
@@ -60,6 +72,7 @@ class Text : public engine::Clonable<Text, Graphic> {
   int min_size_ = 10;
   int max_size_ = 32;
   gfx::TextStyle style_;
+  mutable FitMemo fit_;
 };
 
 // Line breaks at spaces, as best fit counts them: the number of lines `text` takes

@@ -43,6 +43,10 @@ class Toggle : public engine::Clonable<Toggle, Selectable> {
 // Keeps at most one of its toggles on.
 class ToggleGroup : public engine::Clonable<ToggleGroup> {
  public:
+  ToggleGroup() = default;
+  // A copy's toggles join it when they are enabled; it never shares the original's.
+  ToggleGroup(const ToggleGroup& other) : Clonable(other), allow_switch_off_(other.allow_switch_off_) {}
+
   bool allow_switch_off() const { return allow_switch_off_; }
   void SetAllowSwitchOff(bool on) { allow_switch_off_ = on; }
   // The toggles of the group that are on, in the order they joined.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "tests/engine/probe.h"
@@ -56,6 +58,20 @@ TEST_F(AnimatorTest, TriggerStartsItsClipAndTheEndEventFiresOnTheLastFrame) {
   EXPECT_FALSE(anim->IsPlaying());
   EXPECT_FLOAT_EQ(anim->normalized_time(), 1.0f);
   EXPECT_FLOAT_EQ(panel->transform().position.x, 100.0f);
+}
+
+TEST_F(AnimatorTest, ACutClipRaisesNoneOfItsRemainingEvents) {
+  std::vector<std::string> ended;
+  anim->clip_ended.Subscribe([&](const std::string& clip) { ended.push_back(clip); });
+  anim->Play("Chain");  // would go on to Fade_Out at its end
+  anim->SetTrigger("OUT");
+  for (int i = 0; i < 10; ++i) e.Frame();  // Fade_Out, cut at 0.15 s before its 0.25 s event
+  anim->Play("Idle");
+  for (int i = 0; i < 60; ++i) e.Frame();
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Panel:Ping 2"), 0);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Panel:Ping 4"), 0);
+  EXPECT_EQ(ended, (std::vector<std::string>{"Idle"})) << "only the clip that ran to its end";
+  EXPECT_EQ(anim->current(), "Idle");
 }
 
 TEST_F(AnimatorTest, SpeedShortensTheClip) {

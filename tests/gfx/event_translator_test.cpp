@@ -14,6 +14,7 @@ class Recorder final : public WindowEvents {
   void OnPointerDown(float x, float y) override { Add("down", x, y); }
   void OnPointerMove(float x, float y) override { Add("move", x, y); }
   void OnPointerUp(float x, float y) override { Add("up", x, y); }
+  void OnPointerCancel() override { calls.push_back("cancel"); }
   void OnBack() override { calls.push_back("back"); }
   void OnTextInput(std::string_view utf8) override { calls.push_back("text " + std::string(utf8)); }
   void OnEditKey(EditKey key) override { calls.push_back(key == EditKey::Enter ? "enter" : "backspace"); }
@@ -102,7 +103,7 @@ TEST(EventTranslator, WindowChangesAndQuit) {
 TEST(EventTranslator, LosingFocusEndsAHeldPointer) {
   const auto calls = Translate({Button(SDL_MOUSEBUTTONDOWN, 1, 1), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), Motion(2, 2),
                                 Button(SDL_MOUSEBUTTONUP, 3, 3)});
-  EXPECT_EQ(calls, (std::vector<std::string>{"down 1,1", "blur"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"down 1,1", "cancel", "blur"}));
 }
 
 }  // namespace

@@ -190,5 +190,21 @@ TEST_F(BackKeyTest, CodesWithoutAScreenAreNotHandled) {
   EXPECT_EQ(Clicks("4"), 0);
 }
 
+TEST_F(BackKeyTest, AnAlertAboveTheGameOverPopupIsCancelledAndTheGameOverPopupStays) {
+  Show("UI_Game");
+  world().makeAlert(1, "", "Result_Won", true, PopupAlertData::OK_BUTTON);
+  ASSERT_TRUE(app.WaitForScene("UI_PopupGameover"));
+  AnswerLog answers;
+  world().makeAlert(0, "", "Exit_Warning", true, PopupAlertData::OK_CANCEL_BUTTON);
+  ASSERT_TRUE(app.WaitForScene("UI_PopupAlert"));
+  ASSERT_TRUE(app.driver().RunUntil([&] { return !world().TouchBlockShown(); }));
+  app.driver().Back();
+  EXPECT_EQ(answers.answers, (std::vector<int>{0}));
+  ASSERT_TRUE(app.WaitForScene("UI_PopupAlert", false));
+  EXPECT_TRUE(app.SceneLoaded("UI_PopupGameover")) << "the game-over popup below is left alone";
+  app.driver().Back();
+  EXPECT_EQ(hooked.game_over, 1) << "the next back reaches the game-over popup";
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/engine/engine.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
 #include "tests/shell/log_capture.h"
@@ -184,6 +185,28 @@ TEST(GlobalsRandom, SameSeedSameDraws) {
   for (int32_t& v : first) v = Globals::random2(1, 9999);
   Globals::SeedRandom(7);
   for (int32_t v : first) EXPECT_EQ(Globals::random2(1, 9999), v);
+}
+
+TEST(GlobalsHelpers, ClearScrollViewDestroysTheRowsAndKeepsTheContent) {
+  engine::Engine engine;
+  engine::Node& content = engine.CreateNode("Content");
+  Globals::ClearScrollView(content);  // empty content: nothing happens
+  engine.Frame();
+  EXPECT_EQ(content.child_count(), 0u);
+  for (int i = 0; i < 3; ++i) engine.CreateNode("Row", &content);
+  engine::Node& grandchild = engine.CreateNode("Label", &content.child(1));
+  const engine::NodeRef grandchildRef(&grandchild);
+  Globals::ClearScrollView(content);
+  engine.Frame();
+  EXPECT_EQ(content.child_count(), 0u);
+  EXPECT_FALSE(grandchildRef);
+  EXPECT_NE(engine.Find("Content"), nullptr);
+}
+
+TEST(GlobalsHelpers, EasesOfTheDiceTheLoaderAndTheHint) {
+  EXPECT_EQ(Globals::Ease_Stacking, engine::Ease::OutSine);
+  EXPECT_EQ(Globals::Ease_Loading, engine::Ease::Linear);
+  EXPECT_EQ(Globals::Ease_Hint, engine::Ease::OutBounce);
 }
 
 }  // namespace

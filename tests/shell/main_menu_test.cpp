@@ -297,5 +297,25 @@ TEST(MainMenu, TheHintsTickerScrollsOnceTheHintsHaveLoaded) {
   EXPECT_EQ(scroller->child(0).transform().position.x, x1);
 }
 
+TEST(MainMenu, AnInvitationDuringTheIntroWaitsForItsEndAndThenGoesOnline) {
+  int lobby = 0;
+  ShellApp app({.prepare = [&](ShellContext& context, engine::SettingsStore&) {
+    context.hooks.loadMatchMakingScreen = [&] { ++lobby; };
+  }});
+  app.backend.internet = true;
+  ASSERT_TRUE(app.WaitForScene("UI_Hauptmenu"));
+  app.driver().Frames(2);
+  auto* animator = app.driver().Find("UI_Hauptmenu")->Get<engine::Animator>();
+  ASSERT_EQ(animator->current(), "Intro");
+  ASSERT_TRUE(animator->IsPlaying());
+  World::Invited();
+  app.services.online_core.Finish(true);
+  app.backend.soll_joinen = "Anna";
+  ASSERT_TRUE(app.driver().RunUntil([&] { return animator->current() == "ONLINE"; }));
+  EXPECT_TRUE(World::getInstance()->hmenu->allready) << "the intro ran to its end first";
+  EXPECT_FALSE(World::getInstance()->TouchBlockShown()) << "and its end took the blocker down";
+  ASSERT_TRUE(app.driver().RunUntil([&] { return lobby == 1; }, 300)) << "the online road did not stall";
+}
+
 }  // namespace
 }  // namespace shell_test

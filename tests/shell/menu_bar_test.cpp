@@ -127,12 +127,12 @@ TEST_F(MenuBarTest, TheStateIsKeptNotReadBackFromTheDrawing) {
 }
 
 TEST_F(MenuBarTest, ABarButtonInTheMainMenuRunsItsScreensAnimationAndComesBack) {
-  LogCapture log;
   ASSERT_TRUE(app.TapWhenReady("ButtonMenu Info"));
   ASSERT_TRUE(app.driver().RunUntil([&] { return !raised.empty(); }));
   EXPECT_EQ(raised, (std::vector<int>{2}));
-  // This build has no info screen: the main menu takes its place again.
-  ASSERT_TRUE(app.driver().RunUntil([&] { return log.Contains("UI_Info"); }));
+  // The main menu's closing animation opens the info screen; the bar's Back returns.
+  ASSERT_TRUE(app.WaitForScene("UI_Info"));
+  ASSERT_TRUE(app.TapWhenReady("ButtonMenu Back"));
   ASSERT_TRUE(app.WaitForMainMenu());
   app.driver().Seconds(0.5);
   EXPECT_TRUE(bar().ShownActive(MenuManager::Info));

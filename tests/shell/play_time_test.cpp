@@ -34,6 +34,25 @@ TEST_F(PlayTimeTest, MilestonesEveryFiveAndSixtyMinutes) {
   EXPECT_NEAR(time.played60, 5, 1e-9);
 }
 
+TEST_F(PlayTimeTest, HugeOrNegativeStoredCountersFireAtMostOneMilestonePerPeriod) {
+  for (float stored : {1e30f, 3.0e38f, -50.0f, 3600.0f}) {
+    services.attribution.events.clear();
+    store.SetFloat("played60", stored);
+    store.SetFloat("played5", stored);
+    time.Load(store);
+    for (int i = 0; i < 300; ++i) time.Tick(1.0 / 60, true, services.bundle());  // five seconds
+    EXPECT_LE(services.attribution.events.size(), 2u) << stored;
+    time.Save(store, 5, false, services.bundle());
+    EXPECT_GE(store.GetFloat("played60"), 0.0f) << stored;
+    EXPECT_LT(store.GetFloat("played60"), 3600.0f) << stored;
+    EXPECT_LT(store.GetFloat("played5"), 300.0f) << stored;
+  }
+  services.attribution.events.clear();
+  time.Tick(7300, true, services.bundle());  // one frame over two hours: one milestone each
+  EXPECT_EQ(Attributed(), (std::vector<std::string>{"custom_played60min", "custom_played5min"}));
+  EXPECT_LT(time.played60, 3600);
+}
+
 TEST_F(PlayTimeTest, AMedianSessionCountsOncePerRunAndNeverInTheFirst) {
   struct Case {
     bool first_session;

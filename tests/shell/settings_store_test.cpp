@@ -98,6 +98,38 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST(SettingsStore, AnOversizedFileIsSetAsideAndEachDamagedFileKeepsItsOwnCopy) {
+  TempFolder dir;
+  const auto file = dir.path / "settings.json";
+  const std::string huge = "{\"prevs_sound\": 1, \"junk\": \"" + std::string(SettingsStore::kMaxFileBytes, 'x') + "\"}";
+  ASSERT_EQ(core::WriteFileAtomically(file, huge), "");
+  {
+    LogCapture log;
+    SettingsStore store = SettingsStore::OpenFile(file);
+    EXPECT_FALSE(store.HasKey("prevs_sound"));
+    EXPECT_EQ(log.Count(core::log::Level::Warning), 1u);
+    store.SetInt("prevs_sound", 0);
+    EXPECT_TRUE(store.Save());
+  }
+  ASSERT_EQ(core::WriteFileAtomically(file, "{ broken"), "");
+  (void)SettingsStore::OpenFile(file);
+  ASSERT_EQ(core::WriteFileAtomically(file, "[]"), "");
+  (void)SettingsStore::OpenFile(file);
+  EXPECT_EQ(std::filesystem::file_size(dir.path / "settings.json.damaged"), huge.size()) << "the first copy stays";
+  EXPECT_EQ(core::ReadWholeFile(dir.path / "settings.json.damaged.2").value_or("?"), "{ broken");
+  EXPECT_EQ(core::ReadWholeFile(dir.path / "settings.json.damaged.3").value_or("?"), "[]");
+
+  // A store that grew past the cap is not written; the file on disk stays as it was.
+  SettingsStore store = SettingsStore::OpenFile(file);
+  store.SetInt("kept", 1);
+  ASSERT_TRUE(store.Save());
+  store.SetString("junk", std::string(SettingsStore::kMaxFileBytes, 'y'));
+  LogCapture log;
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(SettingsStore::OpenFile(file).GetInt("kept"), 1);
+  EXPECT_FALSE(SettingsStore::OpenFile(file).HasKey("junk"));
+}
+
 TEST(SettingsStore, EntriesOfUnknownKindAreDroppedOthersKept) {
   TempFolder dir;
   const auto file = dir.path / "settings.json";

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/silent_audio.h"
 #include "platform/audio/vibrator.h"
@@ -21,9 +23,21 @@ namespace shell_test {
 // A login the test ends when it wants.
 class ManualBackendLogin final : public BackendLogin {
  public:
-  void Update(bool texts_ready, double) override { started = started || texts_ready; }
+  void Update(bool texts_ready, double) override {
+    started = started || texts_ready;
+    // Answers reach the game in the frame loop, as the service's do.
+    if (statistics_answer && statistics_ok) std::exchange(statistics_ok, nullptr)(*std::exchange(statistics_answer, std::nullopt));
+    if (statistics_error_answer && statistics_error) {
+      std::exchange(statistics_error, nullptr)(*std::exchange(statistics_error_answer, std::nullopt));
+    }
+  }
+  void GetStatistics(StatisticsOk ok, StatisticsError error) override {
+    ++statistics_requests;
+    statistics_ok = std::move(ok);
+    statistics_error = std::move(error);
+  }
   bool loginOK() const override { return finished; }
-  bool loggedIn() const override { return false; }
+  bool loggedIn() const override { return logged_in; }
   bool HasInternet() const override { return internet; }
   std::string backendId() const override { return id; }
   bool analyticsReady() const override { return true; }
@@ -31,7 +45,14 @@ class ManualBackendLogin final : public BackendLogin {
   bool started = false;
   bool finished = false;
   bool internet = false;
+  bool logged_in = false;
   std::string id = "B-1";
+  // The statistics request: the test sets one answer, the next frame delivers it.
+  int statistics_requests = 0;
+  StatisticsOk statistics_ok;
+  StatisticsError statistics_error;
+  std::optional<BackendStatistics> statistics_answer;
+  std::optional<std::string> statistics_error_answer;
 };
 
 struct AppOptions {

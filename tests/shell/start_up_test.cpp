@@ -59,6 +59,12 @@ TEST(StartUp, AFreshInstallStoresTheFirstRunValuesOfItsLanguage) {
         {"prevs_usersettings_quintra", "1"}, {"prevs_settings_waterfall", "0"}, {"prevs_usersettings_waterfall", "1"},
         {"prevs_backendName", "Gast"}, {"prevs_opponentName1", "Spieler"}, {"prevs_aiName1", "Lena"},
         {"prevs_language", "1"}, {"first_session", "0"}, {"plx_first", "1"}}},
+      // Languages without texts of their own read the English files but are not English.
+      {"pl",
+       {{"prevs_modus", "0"}, {"prevs_usersettings_diffpairs", "0"}, {"prevs_usersettings_bonus", "1"},
+        {"prevs_usersettings_quintra", "1"}, {"prevs_backendName", "Guest"}}},
+      {"ja", {{"prevs_modus", "0"}, {"prevs_usersettings_bonus", "1"}, {"prevs_backendName", "Guest"}}},
+      {"C", {{"prevs_modus", "0"}, {"prevs_usersettings_quintra", "1"}, {"prevs_backendName", "Guest"}}},
   };
   for (const FirstRunCase& c : cases) {
     ShellApp app({.language = c.language});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/hit_test.h"
@@ -138,6 +140,37 @@ TEST_F(WidgetsTest, BestFitShrinksTheFontUntilTheTextFits) {
   EXPECT_NE(d.recording()->FindText("A rather long caption"), nullptr);
   fit->SetText("Hi");
   EXPECT_EQ(fit->DrawnFontSize(), 50) << "a short text is limited by the box height (60 / 1.2)";
+}
+
+TEST_F(WidgetsTest, BestFitMeasuresOnlyWhenTheTextTheFontOrTheBoxChanges) {
+  auto* fit = d.Find("Fit")->Get<ui::Text>();
+  d.Frames(1);
+  const int measured = d.recording()->measure_count();
+  d.Frames(10);
+  EXPECT_EQ(d.recording()->measure_count(), measured) << "nothing changed, nothing measured";
+  EXPECT_EQ(fit->DrawnFontSize(), 28);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  engine::Node& node = fit->node();
+  const Change changes[] = {
+      {"text", [&] { fit->SetText("A rather longer caption"); }},
+      {"font", [&] { fit->style().bold = true; }},
+      {"bounds", [&] { fit->SetBestFit(true, 10, 40); }},
+      {"box", [&] { node.rect().SetSize({250, 60}, {1080, 1920}); }},
+  };
+  for (const Change& c : changes) {
+    const int before = d.recording()->measure_count();
+    c.apply();
+    d.Frames(1);
+    EXPECT_GT(d.recording()->measure_count(), before) << c.what;
+    const int after = d.recording()->measure_count();
+    d.Frames(3);
+    EXPECT_EQ(d.recording()->measure_count(), after) << c.what;
+  }
+  EXPECT_LT(fit->DrawnFontSize(), 28) << "a longer, bolder text in a narrower box";
 }
 
 TEST_F(WidgetsTest, CanvasGroupAlphaMultipliesIntoChildren) {

@@ -1,0 +1,11 @@
+#include "shell/components/taptic.h"
+
+#include "shell/world.h"
+
+void Taptic::Notification(TapticPlugin::NotificationFeedback) {
+  if (World* world = World::getInstance()) world->Vibrate();
+}
+
+void Taptic::Impact(TapticPlugin::ImpactFeedback) {
+  if (World* world = World::getInstance()) world->Vibrate();
+}
