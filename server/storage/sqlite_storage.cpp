@@ -408,41 +408,43 @@ std::vector<RankedRecord> SqliteStorage::RankAround(const std::string& name, con
                                                     const std::string& id, int32_t max) {
   Connection& c = Local();
   SQLite::Transaction transaction(c.db);  // one snapshot for the rank and the window
-  Query total = Prepare(c, "SELECT count(*) FROM stats WHERE name = ? AND period = ?");
-  total.bind(1, name);
-  total.bind(2, period);
-  total.executeStep();
-  const int64_t holders = total.int64(0);
-  // The rank is two counts over the index: holders above, and equals who are older.
+  const auto window = [&](int64_t first) {
+    Query rows = Prepare(c, kRankSelect);
+    rows.bind(1, name);
+    rows.bind(2, period);
+    rows.bind(3, max);
+    rows.bind(4, first);
+    return Ranked(rows, static_cast<int32_t>(first));
+  };
   Query own = Prepare(c,
                       "SELECT s.value, s.account FROM stats s WHERE s.name = ? AND s.period = ? "
                       "AND s.account = (SELECT rowid FROM accounts WHERE id = ?)");
   own.bind(1, name);
   own.bind(2, period);
   own.bind(3, id);
-  int64_t first = holders - max;
-  if (own.executeStep()) {
-    const int64_t value = own.int64(0);
-    const int64_t account = own.int64(1);
-    Query above = Prepare(c,
-                          "SELECT (SELECT count(*) FROM stats WHERE name = ?1 AND period = ?2 AND value > ?3) + "
-                          "(SELECT count(*) FROM stats WHERE name = ?1 AND period = ?2 AND value = ?3 AND account < ?4)");
-    above.bind(1, name);
-    above.bind(2, period);
-    above.bind(3, value);
-    above.bind(4, account);
-    above.executeStep();
-    first = above.int64(0) - max / 2;
+  if (!own.executeStep()) {
+    Query total = Prepare(c, "SELECT count(*) FROM stats WHERE name = ? AND period = ?");
+    total.bind(1, name);
+    total.bind(2, period);
+    total.executeStep();
+    return window(std::max<int64_t>(0, total.int64(0) - max));
   }
-  first = std::max<int64_t>(0, std::min<int64_t>(first, holders - max));
-  Query window = Prepare(c, kRankSelect);
-  window.bind(1, name);
-  window.bind(2, period);
-  window.bind(3, max);
-  window.bind(4, first);
-  auto out = Ranked(window, static_cast<int32_t>(first));
-  transaction.commit();
-  return out;
+  // The rank is two counts over the index: holders above, and equals who are older.
+  Query above = Prepare(c,
+                        "SELECT (SELECT count(*) FROM stats WHERE name = ?1 AND period = ?2 AND value > ?3) + "
+                        "(SELECT count(*) FROM stats WHERE name = ?1 AND period = ?2 AND value = ?3 AND account < ?4)");
+  above.bind(1, name);
+  above.bind(2, period);
+  above.bind(3, own.int64(0));
+  above.bind(4, own.int64(1));
+  above.executeStep();
+  const int64_t first = std::max<int64_t>(0, above.int64(0) - max / 2);
+  auto rows = window(first);
+  // Near the bottom the window is short: move it up by what is missing.
+  if (rows.size() < static_cast<size_t>(max) && first > 0) {
+    rows = window(std::max<int64_t>(0, first - (max - static_cast<int64_t>(rows.size()))));
+  }
+  return rows;
 }
 
 void SqliteStorage::RegisterPushToken(const std::string& id, const std::string& token) {
