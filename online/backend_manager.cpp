@@ -161,11 +161,7 @@ bool BackendManager::VersionOK(const std::string& server_version, int fromScreen
 void BackendManager::OnLoginFailure(const BackendError& error) {
   loginOK_ = true;
   Debug::LogAPP("Login fehlgeschlagen: " + std::to_string(error.code) + " " + error.message);
-  const auto forget = [this] {
-    credentials_.Clear();
-    setup_.store->DeleteKey("Backend_Username");
-    setup_.store->Save();
-  };
+  const auto forget = [this] { ForgetStoredLogin(); };
   if (Is(error, BackendCode::InvalidParams)) {
     forget();
   } else if (Is(error, BackendCode::InvalidCredentials)) {
@@ -179,6 +175,12 @@ void BackendManager::OnLoginFailure(const BackendError& error) {
     forget();
   }
   Raise(LOGIN_READY, &error);
+}
+
+void BackendManager::ForgetStoredLogin() {
+  credentials_.Clear();
+  setup_.store->DeleteKey("Backend_Username");
+  setup_.store->Save();
 }
 
 void BackendManager::AccDeleted() {

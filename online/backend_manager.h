@@ -89,6 +89,22 @@ class BackendManager final : public BackendLogin {
   void SetNewDisplayName(std::optional<std::string> name);
   void SetAvatar(const std::string& avatar);
   void GetFriendList();
+  // Friends (codes of onBackendReady; no network: code 6).
+  void AddFriend(const std::string& backend_id);
+  void TryAddFriend(const std::string& name, bool withError, bool shouldIgnore);
+  void IgnoreFriend(const std::string& name);
+  void MarkFriendBlocked(const net::wire::FriendEntry& friend_record, bool withError);
+  void RemoveFriend(const net::wire::FriendEntry& friend_record);
+  // Ignore or unignore from the friend detail.
+  void BlockFriend(const net::wire::FriendEntry& friend_record);
+  // Account operations of the account screen.
+  void RegisterUser(const net::wire::LinkRequest& request, std::function<void()> ok,
+                    std::function<void(const net::BackendError&)> error);
+  void UpdateUserData(const std::map<std::string, std::string>& values, std::function<void()> ok,
+                      std::function<void(const net::BackendError*)> error);
+  void SetNewDisplayName(const std::string& name, std::function<void(const std::string&)> ok,
+                         std::function<void(const net::BackendError&)> error);
+  void DeleteTitleAccount();
   void SetBlockedStatus(const std::string& name, bool block);
   void WriteBlocked();
   bool IsBlocked(const std::string& name) const;
@@ -124,6 +140,9 @@ class BackendManager final : public BackendLogin {
   void OnLoginOK(const net::wire::LoginAnswer& answer);
   void OnLoginFailure(const net::BackendError& error);
   void AccDeleted();
+  void DeleteAccountOK();
+  // Drops the stored user name and password.
+  void ForgetStoredLogin();
   // Tags the first cached friend of that name as ignored.
   void TagBlocked(const std::string& name);
   void ReadStats(const std::vector<net::wire::Statistic>& statistics);

@@ -274,4 +274,98 @@ TEST(BackendManager, AnEmptyHistoryWritesNoRecord) {
   EXPECT_FALSE(data.contains("S_00"));
 }
 
+// The last onBackendReady code raised after `from` codes, or 0.
+int LastCode(const Recorded& seen, size_t from) { return seen.codes.size() > from ? seen.codes.back() : 0; }
+
+TEST(BackendManager, AddingFriendsByName) {
+  TestServer server;
+  server.NewPlayer("device-bert", "Bert");
+  test_server::TempFolder folder;
+  Recorded seen;
+  Player player(server, seen, folder);
+  BackendManager& m = player.Start();
+  ASSERT_TRUE(player.Settled());
+  const struct {
+    const char* name;
+    int error;  // 0: none
+  } cases[] = {{"Bert", 0}, {"bert", 1183}, {"Nobody", 1001}};
+  for (const auto& c : cases) {
+    std::optional<int> error;
+    const auto token = BackendManager::onBackendReady.Subscribe([&](int code, const net::BackendError* e) {
+      if (code == BackendManager::TRY_ADD_PLAYER) error = e ? e->code : 0;
+    });
+    m.TryAddFriend(c.name, true, false);
+    ASSERT_TRUE(player.Until([&] { return error.has_value(); })) << c.name;
+    BackendManager::onBackendReady.Unsubscribe(token);
+    EXPECT_EQ(*error, c.error) << c.name;
+  }
+}
+
+TEST(BackendManager, IgnoringAndUnignoringFromTheFriendDetail) {
+  TestServer server;
+  const std::string bert = server.NewPlayer("device-bert", "Bert");
+  const std::string cleo = server.NewPlayer("device-cleo", "Cleo");
+  test_server::TempFolder folder;
+  Recorded seen;
+  Player player(server, seen, folder);
+  BackendManager& m = player.Start();
+  ASSERT_TRUE(player.Settled());
+  const std::string bert_id = server.Call("account/info", {{"displayName", "Bert"}}, bert).body["backendId"];
+  const net::wire::FriendEntry bert_entry{bert_id, "Bert", {}, {}};
+  // A player who is not a friend: added, tagged, listed; code 4.
+  size_t from = seen.codes.size();
+  m.BlockFriend(bert_entry);
+  ASSERT_TRUE(player.Settled());
+  EXPECT_EQ(LastCode(seen, from), BackendManager::BLOCKED_PLAYER);
+  EXPECT_EQ(BackendManager::blocked, std::vector<std::string>{"Bert"});
+  m.GetFriendList();
+  ASSERT_TRUE(player.Settled());
+  ASSERT_EQ(BackendManager::friends.size(), 1u);
+  EXPECT_EQ(BackendManager::friends[0].tags, std::vector<std::string>{"blocked"});
+  EXPECT_TRUE(m.IsBlocked("BERT"));
+  // Unignoring him removes the friend (code 1); the friend detail then drops the name.
+  from = seen.codes.size();
+  m.BlockFriend(BackendManager::friends[0]);
+  ASSERT_TRUE(player.Settled());
+  EXPECT_EQ(LastCode(seen, from), BackendManager::REMOVE_PLAYER);
+  // A listed name that is not a friend: unignoring takes it off and answers code 1.
+  m.SetBlockedStatus("Cleo", true);
+  m.GetFriendList();
+  ASSERT_TRUE(player.Settled());
+  const std::string cleo_id = server.Call("account/info", {{"displayName", "Cleo"}}, cleo).body["backendId"];
+  from = seen.codes.size();
+  m.BlockFriend(net::wire::FriendEntry{cleo_id, "Cleo", {}, {}});
+  ASSERT_TRUE(player.Settled());
+  EXPECT_EQ(LastCode(seen, from), BackendManager::REMOVE_PLAYER);
+  EXPECT_EQ(std::count(BackendManager::blocked.begin(), BackendManager::blocked.end(), "Cleo"), 0);
+}
+
+TEST(BackendManager, ALinkedAccountLogsInFromAFreshFolderAndADeletedOneStartsAnew) {
+  TestServer server;
+  test_server::TempFolder first_folder, second_folder;
+  Recorded seen;
+  std::string id;
+  {
+    Player player(server, seen, first_folder);
+    BackendManager& m = player.Start();
+    ASSERT_TRUE(player.Settled());
+    id = m.backendId();
+    bool linked = false;
+    m.RegisterUser({"anna", "anna@example.org", "secret-1"}, [&] { linked = true; }, [](const net::BackendError&) {});
+    ASSERT_TRUE(player.Until([&] { return linked; }));
+  }
+  Player other(server, seen, second_folder);
+  BackendManager& m = other.Start();
+  ASSERT_TRUE(other.Settled());
+  EXPECT_NE(m.backendId(), id);  // a new device first
+  m.LoginWithBackend("anna", "secret-1");
+  ASSERT_TRUE(other.Until([&] { return m.backendId() == id; }));
+  ASSERT_TRUE(other.Settled());
+  m.DeleteTitleAccount();
+  ASSERT_TRUE(other.Until([&] { return !seen.alerts.empty(); }));
+  EXPECT_EQ(seen.alerts.back(), "BACKEND_ACCDELETEDTEXT");
+  EXPECT_EQ(server.Call("login/username", {{"titleId", "quintra"}, {"username", "anna"}, {"password", "secret-1"}}).code(), 1322);
+  EXPECT_NE(server.DeviceLogin(other.store.GetString("deviceID"))["backendId"], id);
+}
+
 }  // namespace
