@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "online/invite_answers.h"
 #include "online/match_data.h"
 #include "online/random_name.h"
 #include "online/version_gate.h"
@@ -110,6 +111,22 @@ TEST(InvitationTexts, PushMessageHoldsNoColonSpace) {
     ++files;
   }
   EXPECT_EQ(files, 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InviteAnswers, AlertByCode) {
+  const struct {
+    std::optional<int32_t> code;
+    const char* key;
+  } cases[] = {{std::nullopt, "BACKEND_ERROR"}, {1000, "BACKEND_ERROR"}, {1094, "BACKEND_PUSHNOTENABLED"},
+               {1095, "Friends_InviteSent"}, {1357, "BACKEND_PUSHNOTENABLEDBLOCKED"}, {1429, ""}, {2, ""}};
+  for (const auto& c : cases) {
+    const net::BackendError error{c.code.value_or(0), {}, {}, {}};
+    EXPECT_EQ(online::InviteAlertKey(c.code ? &error : nullptr), c.key) << c.code.value_or(-1);
+  }
 }
 
 }  // namespace
