@@ -8,6 +8,7 @@
 #include "online/backend_manager.h"
 #include "platform/engine/settings_store.h"
 #include "tests/server/test_server.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -82,11 +83,15 @@ TEST(BackendManager, FirstLaunchGetsADeviceIdAndARandomName) {
   TestServer server;
   test_server::TempFolder folder;
   Recorded seen;
+  test_support::LogCapture log;
   Player player(server, seen, folder);
   BackendManager& m = player.Start();
   const std::string device = player.store.GetString("deviceID");
   EXPECT_EQ(device.size(), 32u);
   ASSERT_TRUE(player.Settled());
+  // The device id logs in like a password: the log tells the login, never the id.
+  EXPECT_GT(log.CountContaining("Login mit Geraete-Kennung"), 0);
+  EXPECT_EQ(log.CountContaining(device), 0);
   EXPECT_TRUE(m.loggedIn());
   EXPECT_EQ(m.displayname().rfind("Player#", 0), 0u) << m.displayname();
   EXPECT_EQ(player.store.GetString("prevs_backendName"), m.displayname());
