@@ -196,13 +196,22 @@ TEST(BackendManager, InvitationsArriveAndTheBlockedAreRefused) {
   (void)anna_name;
 }
 
-TEST(BackendManager, StatisticsCountAProvisionalLossThenTheResult) {
+// A first launch, logged in and settled.
+class LoggedIn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager_ = &player.Start();
+    ASSERT_TRUE(player.Settled());
+  }
   TestServer server;
   test_server::TempFolder folder;
   Recorded seen;
-  Player player(server, seen, folder);
-  BackendManager& m = player.Start();
-  ASSERT_TRUE(player.Settled());
+  Player player{server, seen, folder};
+  BackendManager* manager_ = nullptr;
+};
+
+TEST_F(LoggedIn, StatisticsCountAProvisionalLossThenTheResult) {
+  BackendManager& m = *manager_;
   const auto stats = [&] {
     std::map<std::string, int> out;
     const Json list =
@@ -264,13 +273,8 @@ TEST(BackendManager, MatchRecordsKeepQuotesAndBackslashesAndReadBackAtLogin) {
             1);
 }
 
-TEST(BackendManager, AnEmptyHistoryWritesNoRecord) {
-  TestServer server;
-  test_server::TempFolder folder;
-  Recorded seen;
-  Player player(server, seen, folder);
-  BackendManager& m = player.Start();
-  ASSERT_TRUE(player.Settled());
+TEST_F(LoggedIn, AnEmptyHistoryWritesNoRecord) {
+  BackendManager& m = *manager_;
   BackendManager::matchData.clear();
   m.SetNewGame({{true, 1, "A", "A"}, {true, 2, "B", "B"}}, 0, std::nullopt);
   ASSERT_TRUE(player.Settled());
