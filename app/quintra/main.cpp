@@ -23,7 +23,9 @@
 #include "platform/services/services.h"
 #include "platform/ui/event_system.h"
 #include "platform/view3d/table_view.h"
-#include "shell/backend_login.h"
+#include "online/backend_manager.h"
+#include "online/hub_hooks.h"
+#include "online/match_statistics.h"
 #include "shell/bridge/links.h"
 #include "shell/shell_install.h"
 
@@ -97,11 +99,17 @@ int main(int argc, char** argv) {
   engine::SettingsStore store = engine::SettingsStore::OpenFile(engine::SettingsFile(data_dir));
   services::DesktopServices desktop(data_dir, options.language, assets, !options.headless);
   desktop.platform_plugin().SetSocialPage(shell::LoadLinks(assets).maker_social);
-  DesktopBackendLogin backend(options.backend);
+  BackendManager backend({.store = &store,
+                          .data_dir = data_dir,
+                          .address = options.backend,
+                          .app_version = desktop.bundle().device ? desktop.bundle().device->AppVersion() : "",
+                          .hooks = online::HubHooks(),
+                          .client = {}});
   ShellContext context;
   context.services = desktop.bundle();
   context.store = &store;
   context.backend = &backend;
+  context.hooks.createStatisticStart = [&backend] { online::CreateStatisticStart(backend); };
   shell::Install(game, std::move(context));
 
   engine::WindowInput input(game);
