@@ -3,7 +3,6 @@
 #include <random>
 
 #include "platform/core/random.h"
-#include "platform/engine/engine.h"
 
 namespace {
 
@@ -37,10 +36,6 @@ int32_t Globals::random2(int32_t low, int32_t high) {
 }
 
 void Globals::SeedRandom(uint64_t seed) { Source() = core::Random::FromSeed(seed); }
-
-void Globals::ClearScrollView(engine::Node& content) {
-  for (const auto& child : content.children()) content.engine().Destroy(*child);
-}
 
 void Globals::ApplyBuildProfile(bool hasAppMarker, bool hasFlowMarker) {
   IS_FLOW = false;
