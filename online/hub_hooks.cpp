@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "shell/globals.h"
-#include "shell/localization_manager.h"
-#include "shell/popup_alert_data.h"
-#include "shell/world.h"
+#include "shell/text/localization_manager.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/hub/world.h"
 
 namespace online {
 namespace {

@@ -8,7 +8,7 @@
 #include "shell/debug.h"
 #include "shell/globals.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "sim/game_assets.h"
 #include "sim/headless/match_spec.h"
 #include "sim/runtime_player.h"

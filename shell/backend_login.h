@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/services/tcp_probe.h"
-#include "shell/statistics_screen.h"
+#include "shell/hub/statistics_screen.h"
 
 
 class BackendLogin {

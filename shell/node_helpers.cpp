@@ -4,7 +4,7 @@
 
 #include "platform/engine/animator.h"
 #include "platform/ui/text.h"
-#include "shell/localization_manager.h"
+#include "shell/text/localization_manager.h"
 
 namespace shell {
 

@@ -4,7 +4,7 @@
 #include "play/loader/game_loader.h"
 #include "play/loader/match_choice.h"
 #include "shell/globals.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace app {
 

@@ -17,7 +17,7 @@
 #include "shell/globals.h"
 #include "shell/prefs.h"
 #include "shell/shell_install.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace {
 

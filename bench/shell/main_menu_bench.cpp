@@ -10,7 +10,7 @@
 #include "platform/gfx/offscreen_screen.h"
 #include "platform/services/services.h"
 #include "shell/shell_install.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace {
 

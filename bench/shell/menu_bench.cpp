@@ -15,7 +15,7 @@
 #include "platform/ui/event_system.h"
 #include "shell/screens/settings/settings_ui.h"
 #include "shell/shell_install.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace {
 

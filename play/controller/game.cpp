@@ -5,13 +5,13 @@
 #include "online/room_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/view3d/table_view.h"
-#include "shell/popup_alert_data.h"
+#include "shell/popups/popup_alert_data.h"
 #include "play/controller/viewless_dice_cup.h"
 #include "play/state/game_data.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "sim/components.h"
 
 namespace {

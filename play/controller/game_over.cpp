@@ -10,10 +10,10 @@
 #include "shell/backend_login.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
-#include "shell/menu_manager.h"
-#include "shell/popup_alert_data.h"
+#include "shell/menu/menu_manager.h"
+#include "shell/popups/popup_alert_data.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/sounds.h"
+#include "shell/hub/sounds.h"
 #include "sim/enums.h"
 
 struct GameOverEntry {

@@ -7,7 +7,7 @@
 #include "play/loader/runtime_config_container.h"
 #include "play/state/game_data.h"
 #include "shell/globals.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "play/dice/start_rotation.h"
 #include "shell/globals.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "sim/client/roll_dice.h"
 
 namespace {

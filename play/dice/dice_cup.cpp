@@ -15,7 +15,7 @@
 #include "shell/debug.h"
 #include "shell/globals.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "sim/client/roll.h"
 
 namespace {

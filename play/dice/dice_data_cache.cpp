@@ -7,7 +7,7 @@
 #include "platform/engine/engine.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 DiceDataCache* DiceDataCache::Instance() {
   if (DDC) return DDC;

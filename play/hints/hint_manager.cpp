@@ -6,7 +6,7 @@
 #include "platform/ui/text.h"
 #include "shell/globals.h"
 #include "shell/node_helpers.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 HintManager* HintManager::Instance() {
   if (cached_) return cached_;

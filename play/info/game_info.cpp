@@ -7,11 +7,11 @@
 #include "play/info/row_desc_info.h"
 #include "play/state/game_data.h"
 #include "shell/debug.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 #include "shell/node_helpers.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 using Sim::CategoryType;
 using shell::UiText;

@@ -6,9 +6,9 @@
 #include "play/controller/game.h"
 #include "play/state/game_data.h"
 #include "shell/debug.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "sim/components.h"
 #include "sim/runtime_player.h"
 

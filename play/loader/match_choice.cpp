@@ -3,7 +3,7 @@
 #include "play/loader/game_loader.h"
 #include "shell/globals.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 std::string MatchChoice::Parse(const std::vector<std::string>& words, int32_t mode, MatchChoice& out) {
   if (const std::string fault = Sim::Headless::ParseSeatWords(words, out.seats); !fault.empty()) return fault;

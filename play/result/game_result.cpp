@@ -9,10 +9,10 @@
 #include "shell/backend_login.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 #include "shell/node_helpers.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 using shell::SetNodeActive;
 using shell::SetNodeText;

@@ -1,6 +1,6 @@
 #include "shell/components/taptic.h"
 
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 void Taptic::Notification(TapticPlugin::NotificationFeedback) {
   if (World* world = World::getInstance()) world->Vibrate();

@@ -3,7 +3,7 @@
 #include "platform/engine/node.h"
 #include "platform/ui/image.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 std::string ThemeTable::PictureOf(int theme) {
   return "images/table_" + std::to_string(theme == 3 || theme == 2 ? theme : 1);

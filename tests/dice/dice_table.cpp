@@ -4,7 +4,7 @@
 #include "play/dice/dice_data_cache.h"
 #include "shell/prefs.h"
 #include "shell/shell_install.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "sim/client/roll.h"
 
 namespace dice_test {

@@ -9,7 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/view3d/table_view.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "tests/dice/dice_table.h"
 
 namespace dice_test {

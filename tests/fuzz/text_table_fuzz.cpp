@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/core/log.h"
-#include "shell/text_table.h"
+#include "shell/text/text_table.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   core::log::SetSink([](core::log::Level, std::string_view, std::string_view) {});

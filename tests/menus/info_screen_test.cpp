@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/bridge/platform_helper.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "menu_app.h"
 
 namespace menu_test {

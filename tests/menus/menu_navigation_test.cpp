@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/globals.h"
-#include "shell/menu_manager.h"
-#include "shell/world.h"
+#include "shell/menu/menu_manager.h"
+#include "shell/hub/world.h"
 #include "log_capture.h"
 #include "menu_app.h"
 

@@ -7,7 +7,7 @@
 #include "shell/components/taptic.h"
 #include "shell/components/theme_table.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "menu_app.h"
 
 namespace menu_test {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/toggle.h"
-#include "shell/popup_alert_data.h"
+#include "shell/popups/popup_alert_data.h"
 #include "shell/prefs.h"
 #include "shell/screens/statistics/statistiken.h"
 #include "shell/screens/statistics/stats_format.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "menu_app.h"
 
 namespace menu_test {

@@ -7,7 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/text.h"
 #include "play/info/game_info.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 
 namespace play_test {
 namespace {

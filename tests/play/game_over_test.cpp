@@ -8,7 +8,7 @@
 #include "match_app.h"
 #include "play/controller/game_over_table.h"
 #include "play/state/saved_game.h"
-#include "shell/popup_alert_data.h"
+#include "shell/popups/popup_alert_data.h"
 
 namespace play_test {
 namespace {

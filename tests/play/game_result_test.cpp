@@ -5,7 +5,7 @@
 #include "fake_game_ui.h"
 #include "match_app.h"
 #include "platform/engine/engine.h"
-#include "shell/localization_manager.h"
+#include "shell/text/localization_manager.h"
 
 namespace play_test {
 namespace {

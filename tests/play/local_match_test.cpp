@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "match_app.h"
-#include "shell/popup_alert_data.h"
+#include "shell/popups/popup_alert_data.h"
 #include "sim/card_rules.h"
 #include "sim/headless/match_play.h"
 

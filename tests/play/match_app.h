@@ -14,7 +14,7 @@
 #include "play/state/game_data.h"
 #include "shell/globals.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace play_test {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "match_app.h"
-#include "shell/top_table.h"
+#include "shell/hub/top_table.h"
 
 namespace play_test {
 namespace {

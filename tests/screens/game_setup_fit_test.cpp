@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/screens/game_setup/game_setup.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "shell_app.h"
 #include "text_fit.h"
 

@@ -6,7 +6,7 @@
 
 #include "screen_app.h"
 #include "text_fit.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace shell_test {
 namespace {

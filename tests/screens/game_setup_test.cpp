@@ -12,10 +12,10 @@
 #include "play/loader/game_loader.h"
 #include "play/state/game_data.h"
 #include "screen_app.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 #include "shell/prefs.h"
 #include "shell/screens/game_setup/game_setup.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace shell_test {
 namespace {

@@ -2,7 +2,7 @@
 // Records every answer of the popup mailbox while it lives.
 #include <vector>
 
-#include "shell/popup_alert_data.h"
+#include "shell/popups/popup_alert_data.h"
 
 struct AnswerLog {
   AnswerLog() {

@@ -4,9 +4,9 @@
 #include "answer_log.h"
 #include "log_capture.h"
 #include "platform/engine/engine.h"
-#include "shell/menu_manager.h"
-#include "shell/popup_alert_data.h"
-#include "shell/world.h"
+#include "shell/menu/menu_manager.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/hub/world.h"
 #include "shell_app.h"
 
 namespace shell_test {

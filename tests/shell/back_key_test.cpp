@@ -1,4 +1,4 @@
-#include "shell/back_key.h"
+#include "shell/hub/back_key.h"
 
 #include <gtest/gtest.h>
 

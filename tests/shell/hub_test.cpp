@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "shell_app.h"
 
 namespace shell_test {

@@ -1,4 +1,4 @@
-#include "shell/language_files.h"
+#include "shell/text/language_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/localization_manager.h"
+#include "shell/text/localization_manager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

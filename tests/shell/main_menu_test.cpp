@@ -3,10 +3,10 @@
 
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
-#include "shell/hauptmenu.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/hauptmenu.h"
+#include "shell/menu/menu_manager.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "log_capture.h"
 #include "shell_app.h"
 

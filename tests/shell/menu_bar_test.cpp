@@ -3,9 +3,9 @@
 
 #include "log_capture.h"
 #include "platform/engine/engine.h"
-#include "shell/menu_button.h"
-#include "shell/menu_manager.h"
-#include "shell/world.h"
+#include "shell/menu/menu_button.h"
+#include "shell/menu/menu_manager.h"
+#include "shell/hub/world.h"
 #include "shell_app.h"
 
 namespace shell_test {

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/engine/engine.h"
-#include "shell/popup_alert_data.h"
-#include "shell/world.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/hub/world.h"
 #include "shell_app.h"
 
 namespace shell_test {

@@ -5,9 +5,9 @@
 #include "log_capture.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/input_field.h"
-#include "shell/popup_alert.h"
-#include "shell/popup_alert_data.h"
-#include "shell/world.h"
+#include "shell/popups/popup_alert.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/hub/world.h"
 #include "shell_app.h"
 
 namespace shell_test {

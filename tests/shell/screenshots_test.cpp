@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "shell/popup_alert_data.h"
-#include "shell/world.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/hub/world.h"
 #include "shell_app.h"
 
 namespace shell_test {

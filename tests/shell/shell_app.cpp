@@ -2,10 +2,10 @@
 
 #include "platform/audio/devices.h"
 #include "platform/engine/engine.h"
-#include "shell/popup_alert_data.h"
+#include "shell/popups/popup_alert_data.h"
 #include "shell/prefs.h"
 #include "shell/shell_install.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace shell_test {
 

@@ -1,4 +1,4 @@
-#include "shell/sounds.h"
+#include "shell/hub/sounds.h"
 
 #include <gtest/gtest.h>
 

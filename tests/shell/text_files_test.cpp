@@ -9,8 +9,8 @@
 
 #include "log_capture.h"
 #include "platform/core/atomic_file.h"
-#include "shell/language_files.h"
-#include "shell/text_table.h"
+#include "shell/text/language_files.h"
+#include "shell/text/text_table.h"
 
 namespace shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/text_table.h"
+#include "shell/text/text_table.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "platform/ui/toggle.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 #include "shell/node_helpers.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 #include "shell/prefs.h"
 #include "shell/screens/game_setup/setup_nodes.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 using shell::SetNodeActive;
 using shell::SetNodeText;

@@ -4,7 +4,7 @@
 #include "shell/prefs.h"
 #include "shell/screens/game_setup/game_setup.h"
 #include "shell/screens/game_setup/setup_nodes.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 using game_setup::SetInteractable;
 using game_setup::SetToggle;

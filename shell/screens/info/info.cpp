@@ -5,12 +5,12 @@
 #include "shell/bridge/platform_helper.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 #include "shell/node_helpers.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 #include "shell/prefs.h"
 #include "shell/screens/info/versions_file.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "platform/services/clipboard.h"
 #include "shell/bridge/platform_helper.h"
 #include "shell/debug.h"
-#include "shell/localization_manager.h"
-#include "shell/menu_manager.h"
+#include "shell/text/localization_manager.h"
+#include "shell/menu/menu_manager.h"
 #include "shell/node_helpers.h"
-#include "shell/popup_alert_data.h"
-#include "shell/popup_buttons.h"
-#include "shell/world.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/popups/popup_buttons.h"
+#include "shell/hub/world.h"
 
 void Invite::Configure(engine::Params& params) { anim = engine::NodeRef(params.NodeAt("anim")); }
 

@@ -3,11 +3,11 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/params.h"
 #include "shell/globals.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 #include "shell/node_helpers.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 void Manual::Configure(engine::Params& params) { anim = engine::NodeRef(params.NodeAt("anim")); }
 

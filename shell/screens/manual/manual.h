@@ -4,7 +4,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 
 class World;
 

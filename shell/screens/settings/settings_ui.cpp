@@ -8,11 +8,11 @@
 #include "shell/components/theme_table.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 #include "shell/node_helpers.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
-#include "shell/popup_buttons.h"
-#include "shell/statistics_screen.h"
+#include "shell/popups/popup_buttons.h"
+#include "shell/hub/statistics_screen.h"
 
 class World;
 

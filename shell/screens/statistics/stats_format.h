@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/statistics_screen.h"
+#include "shell/hub/statistics_screen.h"
 
 namespace shell {
 

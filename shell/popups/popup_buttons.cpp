@@ -1,8 +1,8 @@
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 
 #include "shell/node_helpers.h"
-#include "shell/popup_alert_data.h"
-#include "shell/world.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/hub/world.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,8 +14,8 @@
 #include "shell/backend_login.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
-#include "shell/language_files.h"
-#include "shell/localization_manager.h"
+#include "shell/text/language_files.h"
+#include "shell/text/localization_manager.h"
 #include "shell/bridge/platform_helper.h"
 #include "shell/components/theme_table.h"
 #include "shell/prefs.h"

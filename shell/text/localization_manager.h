@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/text_table.h"
+#include "shell/text/text_table.h"
 
 class LocalizationManager {
  public:

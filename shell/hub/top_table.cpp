@@ -1,4 +1,4 @@
-#include "shell/top_table.h"
+#include "shell/hub/top_table.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
@@ -7,7 +7,7 @@
 #include "platform/ui/canvas_group.h"
 #include "shell/debug.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/start_main.h"
+#include "shell/hub/start_main.h"
 
 #include "platform/engine/engine.h"
 

@@ -1,13 +1,13 @@
-#include "shell/popup_input.h"
+#include "shell/popups/popup_input.h"
 
 #include "platform/engine/params.h"
 #include "platform/ui/input_field.h"
 #include "platform/core/utf8.h"
 #include "shell/debug.h"
-#include "shell/popup_alert_data.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/popups/popup_buttons.h"
 #include "shell/node_helpers.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 using shell::SetNodeText;
 

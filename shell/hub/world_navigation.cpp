@@ -1,12 +1,12 @@
 // The back key and the hub's navigation operations.
 #include "platform/engine/engine.h"
-#include "shell/back_key.h"
+#include "shell/hub/back_key.h"
 #include "shell/debug.h"
-#include "shell/menu_manager.h"
-#include "shell/popup_alert.h"
-#include "shell/popup_alert_data.h"
-#include "shell/popup_input.h"
-#include "shell/world.h"
+#include "shell/menu/menu_manager.h"
+#include "shell/popups/popup_alert.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/popups/popup_input.h"
+#include "shell/hub/world.h"
 
 namespace {
 

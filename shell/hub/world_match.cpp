@@ -9,7 +9,7 @@
 #include "shell/debug.h"
 #include "shell/globals.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 RuntimeConfigContainer* World::runtimeConfigContainer() { return engine().FindComponent<RuntimeConfigContainer>(true); }
 

@@ -1,4 +1,4 @@
-#include "shell/play_time.h"
+#include "shell/hub/play_time.h"
 
 #include <cmath>
 

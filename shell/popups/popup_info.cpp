@@ -1,9 +1,9 @@
-#include "shell/popup_info.h"
+#include "shell/popups/popup_info.h"
 
 #include "platform/engine/params.h"
-#include "shell/popup_alert_data.h"
+#include "shell/popups/popup_alert_data.h"
 #include "shell/node_helpers.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 void PopupInfo::Configure(engine::Params& params) { text_ = engine::NodeRef(params.NodeAt("text")); }
 

@@ -5,7 +5,7 @@
 // -1. A password field is masked, and its text is wiped once the answer is delivered.
 #include "platform/engine/behaviour.h"
 #include "platform/engine/node.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 
 class PopupInput : public engine::Behaviour {
  public:

@@ -15,12 +15,12 @@
 #include "platform/services/event_params.h"
 #include "shell/backend_login.h"
 #include "sim/enums.h"
-#include "shell/play_time.h"
-#include "shell/screen_codes.h"
+#include "shell/hub/play_time.h"
+#include "shell/hub/screen_codes.h"
 #include "shell/shell_context.h"
-#include "shell/sounds.h"
-#include "shell/statistics_screen.h"
-#include "shell/touch_blocker.h"
+#include "shell/hub/sounds.h"
+#include "shell/hub/statistics_screen.h"
+#include "shell/hub/touch_blocker.h"
 
 class Hauptmenu;
 class ThemeTable;

@@ -2,7 +2,7 @@
 // The info popup (scene "UI_PopupInfo"): a panel that shows the info mailbox's text.
 #include "platform/engine/behaviour.h"
 #include "platform/engine/node.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 
 class PopupInfo : public engine::Behaviour {
  public:

@@ -5,7 +5,7 @@
 // and does not remove itself on OK (its own screen does).
 #include "platform/engine/behaviour.h"
 #include "platform/engine/node.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 
 class PopupAlert : public engine::Behaviour {
  public:

@@ -9,10 +9,10 @@
 #include "shell/backend_login.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
-#include "shell/hauptmenu.h"
+#include "shell/menu/hauptmenu.h"
 #include "shell/prefs.h"
-#include "shell/top_table.h"
-#include "shell/world.h"
+#include "shell/hub/top_table.h"
+#include "shell/hub/world.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/hauptmenu.h"
+#include "shell/menu/hauptmenu.h"
 
 #include <cmath>
 
@@ -12,12 +12,12 @@
 #include "shell/backend_login.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
-#include "shell/menu_manager.h"
-#include "shell/popup_alert_data.h"
-#include "shell/popup_buttons.h"
+#include "shell/menu/menu_manager.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/popups/popup_buttons.h"
 #include "shell/node_helpers.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 using shell::SetNodeActive;
 using shell::SetNodeText;

@@ -1,12 +1,12 @@
-#include "shell/popup_alert.h"
+#include "shell/popups/popup_alert.h"
 
 #include "platform/engine/params.h"
 #include "platform/ui/image.h"
-#include "shell/popup_alert_data.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/popups/popup_buttons.h"
 #include "shell/node_helpers.h"
 #include "shell/shell_context.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 using shell::SetNodeActive;
 using shell::SetNodeText;

@@ -1,4 +1,4 @@
-#include "shell/localization_manager.h"
+#include "shell/text/localization_manager.h"
 
 #include "platform/core/atomic_file.h"
 #include "shell/debug.h"

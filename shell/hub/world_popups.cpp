@@ -1,10 +1,10 @@
 // The hub's popup openers: they fill the mailbox and add the popup's scene.
 #include "platform/engine/engine.h"
-#include "shell/popup_alert.h"
-#include "shell/popup_alert_data.h"
-#include "shell/popup_input.h"
+#include "shell/popups/popup_alert.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/popups/popup_input.h"
 #include "shell/screens/manual/manual.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 void World::makeAlert(int counter, std::string_view headline, std::string_view text, bool iskey, int buttons) {
   PopupAlertData::counter = counter;

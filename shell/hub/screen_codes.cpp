@@ -1,4 +1,4 @@
-#include "shell/screen_codes.h"
+#include "shell/hub/screen_codes.h"
 
 #include <array>
 #include <utility>

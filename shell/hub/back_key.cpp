@@ -1,8 +1,8 @@
-#include "shell/back_key.h"
+#include "shell/hub/back_key.h"
 
 #include <algorithm>
 
-#include "shell/screen_codes.h"
+#include "shell/hub/screen_codes.h"
 
 namespace shell {
 

@@ -1,8 +1,8 @@
-#include "shell/button_click_sound.h"
+#include "shell/menu/button_click_sound.h"
 
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 void ButtonClickSound::Start() {
   if (auto* button = node().Get<ui::Button>()) {

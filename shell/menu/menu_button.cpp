@@ -1,4 +1,4 @@
-#include "shell/menu_button.h"
+#include "shell/menu/menu_button.h"
 
 #include <array>
 #include <optional>
@@ -7,7 +7,7 @@
 
 #include "platform/engine/node.h"
 #include "shell/debug.h"
-#include "shell/menu_manager.h"
+#include "shell/menu/menu_manager.h"
 
 namespace {
 

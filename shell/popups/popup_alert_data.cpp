@@ -1,4 +1,4 @@
-#include "shell/popup_alert_data.h"
+#include "shell/popups/popup_alert_data.h"
 
 void PopupAlertData::gookPressed(int answer) {
   open = false;
