@@ -22,7 +22,8 @@
 #include "platform/services/services.h"
 #include "platform/ui/event_system.h"
 #include "platform/view3d/table_view.h"
-#include "shell/backend_login.h"
+#include "online/backend_manager.h"
+#include "online/hub_hooks.h"
 #include "shell/shell_install.h"
 
 namespace {
@@ -94,7 +95,12 @@ int main(int argc, char** argv) {
 
   engine::SettingsStore store = engine::SettingsStore::OpenFile(engine::SettingsFile(data_dir));
   services::DesktopServices desktop(data_dir, options.language);
-  DesktopBackendLogin backend(options.backend);
+  BackendManager backend({.store = &store,
+                          .data_dir = data_dir,
+                          .address = options.backend,
+                          .app_version = desktop.bundle().device ? desktop.bundle().device->AppVersion() : "",
+                          .hooks = online::HubHooks(),
+                          .client = {}});
   ShellContext context;
   context.services = desktop.bundle();
   context.store = &store;

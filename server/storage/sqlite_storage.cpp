@@ -1,0 +1,518 @@
+#include "server/storage/sqlite_storage.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <nlohmann/json.hpp>
+
+#include "server/storage/sqlite_migrations.h"
+
+namespace server {
+
+struct SqliteStorage::Connection {
+  explicit Connection(const std::filesystem::path& file)
+      : db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX) {
+    db.setBusyTimeout(5000);
+    db.exec("PRAGMA journal_mode = WAL");
+    // Every answered write is on disk before the answer leaves (kill -9 loses nothing).
+    db.exec("PRAGMA synchronous = FULL");
+    db.exec("PRAGMA foreign_keys = ON");
+  }
+  SQLite::Database db;
+  std::map<std::string_view, std::unique_ptr<SQLite::Statement>> statements;
+};
+
+using Query = SqliteStorage::Query;
+
+namespace {
+
+std::string TagsText(const std::vector<std::string>& tags) { return nlohmann::json(tags).dump(); }
+
+std::vector<std::string> TagsOf(const std::string& text) {
+  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  std::vector<std::string> tags;
+  if (!json.is_array()) return tags;
+  for (const auto& tag : json) {
+    if (tag.is_string()) tags.push_back(tag.get<std::string>());
+  }
+  return tags;
+}
+
+std::optional<std::string> Text(Query& s) {
+  if (!s.executeStep()) return std::nullopt;
+  return s.text(0);
+}
+
+}  // namespace
+
+SqliteStorage::Query::~Query() {
+  if (s_) s_->reset();
+}
+
+template <class T>
+void SqliteStorage::Query::bind(int index, const T& value) {
+  s_->bind(index, value);
+}
+
+bool SqliteStorage::Query::executeStep() { return s_->executeStep(); }
+int SqliteStorage::Query::exec() { return s_->exec(); }
+std::string SqliteStorage::Query::text(int index) const { return s_->getColumn(index).getString(); }
+int64_t SqliteStorage::Query::int64(int index) const { return s_->getColumn(index).getInt64(); }
+int32_t SqliteStorage::Query::int32(int index) const { return s_->getColumn(index).getInt(); }
+
+SqliteStorage::SqliteStorage(std::filesystem::path file) : file_(std::move(file)) { MigrateSqlite(Local().db); }
+
+SqliteStorage::~SqliteStorage() = default;
+
+SqliteStorage::Connection& SqliteStorage::Local() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  auto& slot = connections_[std::this_thread::get_id()];
+  if (!slot) slot = std::make_unique<Connection>(file_);
+  return *slot;
+}
+
+SqliteStorage::Query SqliteStorage::Prepare(Connection& c, std::string_view sql) {
+  auto& slot = c.statements[sql];
+  if (!slot) {
+    slot = std::make_unique<SQLite::Statement>(c.db, std::string(sql));
+  } else {
+    slot->clearBindings();
+  }
+  return Query(*slot);
+}
+
+std::optional<int64_t> SqliteStorage::RowOf(Connection& c, const std::string& id) {
+  Query s = Prepare(c, "SELECT rowid FROM accounts WHERE id = ?");
+  s.bind(1, id);
+  if (!s.executeStep()) return std::nullopt;
+  return s.int64(0);
+}
+
+std::optional<AccountRecord> SqliteStorage::FindAccount(const std::string& id) {
+  Connection& c = Local();
+  Query s = Prepare(c, "SELECT id, display_name, avatar_url, username, email, password_hash FROM accounts WHERE id = ?");
+  s.bind(1, id);
+  if (!s.executeStep()) return std::nullopt;
+  return AccountRecord{s.text(0), s.text(1), s.text(2),
+                       s.text(3), s.text(4), s.text(5)};
+}
+
+std::optional<std::string> SqliteStorage::FindAccountByUsername(const std::string& username_folded) {
+  Query s = Prepare(Local(), "SELECT id FROM accounts WHERE username_folded = ?");
+  s.bind(1, username_folded);
+  return Text(s);
+}
+
+std::optional<std::string> SqliteStorage::FindAccountByDisplayName(const std::string& name_folded) {
+  Query s = Prepare(Local(), "SELECT id FROM accounts WHERE display_folded = ?");
+  s.bind(1, name_folded);
+  return Text(s);
+}
+
+std::pair<std::string, bool> SqliteStorage::FindOrCreateDeviceAccount(const std::string& device_key,
+                                                                      const std::string& new_id,
+                                                                      const std::string& new_name, int64_t now) {
+  Connection& c = Local();
+  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Query find = Prepare(c, "SELECT a.id FROM devices d JOIN accounts a ON a.rowid = d.account WHERE d.device_key = ?");
+  find.bind(1, device_key);
+  if (auto id = Text(find)) return {*id, false};
+  Query add = Prepare(c, "INSERT INTO accounts (id, display_name, created_at) VALUES (?, ?, ?)");
+  add.bind(1, new_id);
+  add.bind(2, new_name);
+  add.bind(3, now);
+  add.exec();
+  Query link = Prepare(c, "INSERT INTO devices (device_key, account) VALUES (?, last_insert_rowid())");
+  link.bind(1, device_key);
+  link.exec();
+  transaction.commit();
+  return {new_id, true};
+}
+
+bool SqliteStorage::IsDeletedUsername(const std::string& username_folded) {
+  Query s = Prepare(Local(), "SELECT 1 FROM deleted_usernames WHERE username_folded = ?");
+  s.bind(1, username_folded);
+  return s.executeStep();
+}
+
+LinkOutcome SqliteStorage::LinkUsername(const std::string& id, const std::string& username,
+                                        const std::string& username_folded, const std::string& email,
+                                        const std::string& email_folded, const std::string& password_hash) {
+  Connection& c = Local();
+  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Query own = Prepare(c, "SELECT username FROM accounts WHERE id = ?");
+  own.bind(1, id);
+  if (!own.executeStep()) return LinkOutcome::NoAccount;
+  if (!own.text(0).empty()) return LinkOutcome::AlreadyLinked;
+  Query name = Prepare(c,
+                       "SELECT 1 FROM accounts WHERE username_folded = ? "
+                       "UNION ALL SELECT 1 FROM deleted_usernames WHERE username_folded = ?");
+  name.bind(1, username_folded);
+  name.bind(2, username_folded);
+  if (name.executeStep()) return LinkOutcome::UsernameTaken;
+  Query mail = Prepare(c, "SELECT 1 FROM accounts WHERE email_folded = ?");
+  mail.bind(1, email_folded);
+  if (mail.executeStep()) return LinkOutcome::EmailTaken;
+  Query set = Prepare(c,
+                      "UPDATE accounts SET username = ?, username_folded = ?, email = ?, email_folded = ?, "
+                      "password_hash = ? WHERE id = ?");
+  set.bind(1, username);
+  set.bind(2, username_folded);
+  set.bind(3, email);
+  set.bind(4, email_folded);
+  set.bind(5, password_hash);
+  set.bind(6, id);
+  set.exec();
+  transaction.commit();
+  return LinkOutcome::Linked;
+}
+
+bool SqliteStorage::UnlinkDevice(const std::string& id, const std::string& device_key) {
+  Connection& c = Local();
+  Query s = Prepare(c, "DELETE FROM devices WHERE device_key = ? AND account = (SELECT rowid FROM accounts WHERE id = ?)");
+  s.bind(1, device_key);
+  s.bind(2, id);
+  return s.exec() > 0;
+}
+
+void SqliteStorage::DeleteAccount(const std::string& id) {
+  Connection& c = Local();
+  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Query keep = Prepare(c,
+                       "INSERT OR IGNORE INTO deleted_usernames (username_folded) "
+                       "SELECT username_folded FROM accounts WHERE id = ? AND username_folded IS NOT NULL");
+  keep.bind(1, id);
+  keep.exec();
+  // The cascades erase its devices, sessions, data, friends both ways, stats and queues.
+  Query erase = Prepare(c, "DELETE FROM accounts WHERE id = ?");
+  erase.bind(1, id);
+  erase.exec();
+  transaction.commit();
+}
+
+NameOutcome SqliteStorage::SetDisplayName(const std::string& id, const std::string& name, const std::string& name_folded) {
+  Connection& c = Local();
+  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Query holder = Prepare(c, "SELECT id FROM accounts WHERE display_folded = ?");
+  holder.bind(1, name_folded);
+  if (auto other = Text(holder); other && *other != id) return NameOutcome::Taken;
+  Query set = Prepare(c, "UPDATE accounts SET display_name = ?, display_folded = ? WHERE id = ?");
+  set.bind(1, name);
+  set.bind(2, name_folded);
+  set.bind(3, id);
+  if (set.exec() == 0) return NameOutcome::NoAccount;
+  transaction.commit();
+  return NameOutcome::Set;
+}
+
+void SqliteStorage::SetAvatar(const std::string& id, const std::string& avatar_url) {
+  Query s = Prepare(Local(), "UPDATE accounts SET avatar_url = ? WHERE id = ?");
+  s.bind(1, avatar_url);
+  s.bind(2, id);
+  s.exec();
+}
+
+void SqliteStorage::CreateSession(const std::string& token_hash, const std::string& id, int64_t expires_at) {
+  Query s = Prepare(Local(),
+                    "INSERT INTO sessions (token_hash, account, expires_at) "
+                    "SELECT ?, rowid, ? FROM accounts WHERE id = ?");
+  s.bind(1, token_hash);
+  s.bind(2, expires_at);
+  s.bind(3, id);
+  s.exec();
+}
+
+std::optional<std::string> SqliteStorage::SessionAccount(const std::string& token_hash, int64_t now) {
+  Query s = Prepare(Local(),
+                    "SELECT a.id FROM sessions s JOIN accounts a ON a.rowid = s.account "
+                    "WHERE s.token_hash = ? AND s.expires_at > ?");
+  s.bind(1, token_hash);
+  s.bind(2, now);
+  return Text(s);
+}
+
+void SqliteStorage::DropExpired(int64_t now) {
+  Connection& c = Local();
+  Query sessions = Prepare(c, "DELETE FROM sessions WHERE expires_at <= ?");
+  sessions.bind(1, now);
+  sessions.exec();
+  Query pushes = Prepare(c, "DELETE FROM push_messages WHERE expires_at <= ?");
+  pushes.bind(1, now);
+  pushes.exec();
+}
+
+void SqliteStorage::WriteUserData(const std::string& id, const std::map<std::string, std::string>& values,
+                                  bool is_public) {
+  Connection& c = Local();
+  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  const auto row = RowOf(c, id);
+  if (!row) return;
+  for (const auto& [key, value] : values) {
+    Query s = Prepare(c,
+                      "INSERT INTO user_data (account, key, value, is_public) VALUES (?, ?, ?, ?) "
+                      "ON CONFLICT (account, key) DO UPDATE SET value = excluded.value, is_public = excluded.is_public");
+    s.bind(1, *row);
+    s.bind(2, key);
+    s.bind(3, value);
+    s.bind(4, is_public ? 1 : 0);
+    s.exec();
+  }
+  transaction.commit();
+}
+
+size_t SqliteStorage::CountUserData(const std::string& id) {
+  Query s = Prepare(Local(), "SELECT count(*) FROM user_data WHERE account = (SELECT rowid FROM accounts WHERE id = ?)");
+  s.bind(1, id);
+  s.executeStep();
+  return static_cast<size_t>(s.int64(0));
+}
+
+std::map<std::string, StoredValue> SqliteStorage::ReadUserData(const std::string& id, const std::vector<std::string>& keys,
+                                                               bool public_only) {
+  Connection& c = Local();
+  std::map<std::string, StoredValue> out;
+  const auto row = RowOf(c, id);
+  if (!row) return out;
+  const auto take = [&](Query& s) {
+    while (s.executeStep()) {
+      const bool is_public = s.int32(2) != 0;
+      if (public_only && !is_public) continue;
+      out[s.text(0)] = StoredValue{s.text(1), is_public};
+    }
+  };
+  if (keys.empty()) {
+    Query s = Prepare(c, "SELECT key, value, is_public FROM user_data WHERE account = ?");
+    s.bind(1, *row);
+    take(s);
+    return out;
+  }
+  for (const std::string& key : keys) {
+    Query s = Prepare(c, "SELECT key, value, is_public FROM user_data WHERE account = ? AND key = ?");
+    s.bind(1, *row);
+    s.bind(2, key);
+    take(s);
+  }
+  return out;
+}
+
+FriendOutcome SqliteStorage::AddFriend(const std::string& id, const std::string& friend_id) {
+  Connection& c = Local();
+  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  const auto row = RowOf(c, id);
+  const auto other = RowOf(c, friend_id);
+  if (!row || !other) return FriendOutcome::NoAccount;
+  Query s = Prepare(c,
+                    "INSERT INTO friends (account, friend, added) "
+                    "VALUES (?, ?, (SELECT coalesce(max(added), 0) + 1 FROM friends WHERE account = ?)) "
+                    "ON CONFLICT DO NOTHING");
+  s.bind(1, *row);
+  s.bind(2, *other);
+  s.bind(3, *row);
+  const bool added = s.exec() > 0;
+  transaction.commit();
+  return added ? FriendOutcome::Added : FriendOutcome::AlreadyFriends;
+}
+
+bool SqliteStorage::RemoveFriend(const std::string& id, const std::string& friend_id) {
+  Query s = Prepare(Local(),
+                    "DELETE FROM friends WHERE account = (SELECT rowid FROM accounts WHERE id = ?) "
+                    "AND friend = (SELECT rowid FROM accounts WHERE id = ?)");
+  s.bind(1, id);
+  s.bind(2, friend_id);
+  return s.exec() > 0;
+}
+
+bool SqliteStorage::SetFriendTags(const std::string& id, const std::string& friend_id,
+                                  const std::vector<std::string>& tags) {
+  Query s = Prepare(Local(),
+                    "UPDATE friends SET tags = ? WHERE account = (SELECT rowid FROM accounts WHERE id = ?) "
+                    "AND friend = (SELECT rowid FROM accounts WHERE id = ?)");
+  s.bind(1, TagsText(tags));
+  s.bind(2, id);
+  s.bind(3, friend_id);
+  return s.exec() > 0;
+}
+
+std::vector<FriendRecord> SqliteStorage::ListFriends(const std::string& id) {
+  Query s = Prepare(Local(),
+                    "SELECT a.id, a.display_name, a.avatar_url, f.tags FROM friends f JOIN accounts a ON a.rowid = f.friend "
+                    "WHERE f.account = (SELECT rowid FROM accounts WHERE id = ?) ORDER BY f.added");
+  s.bind(1, id);
+  std::vector<FriendRecord> out;
+  while (s.executeStep()) {
+    out.push_back(FriendRecord{s.text(0), s.text(1), s.text(2),
+                               TagsOf(s.text(3))});
+  }
+  return out;
+}
+
+std::vector<StatRecord> SqliteStorage::ReadStats(const std::string& id) {
+  Query s = Prepare(Local(),
+                    "SELECT name, value, period FROM stats WHERE account = (SELECT rowid FROM accounts WHERE id = ?) "
+                    "ORDER BY name");
+  s.bind(1, id);
+  std::vector<StatRecord> out;
+  while (s.executeStep()) {
+    out.push_back(StatRecord{s.text(0), s.int32(1), s.text(2)});
+  }
+  return out;
+}
+
+void SqliteStorage::WriteStats(const std::string& id, const std::vector<StatRecord>& stats) {
+  Connection& c = Local();
+  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  const auto row = RowOf(c, id);
+  if (!row) return;
+  for (const StatRecord& stat : stats) {
+    Query s = Prepare(c,
+                      "INSERT INTO stats (account, name, value, period) VALUES (?, ?, ?, ?) "
+                      "ON CONFLICT (account, name) DO UPDATE SET value = excluded.value, period = excluded.period");
+    s.bind(1, *row);
+    s.bind(2, stat.name);
+    s.bind(3, stat.value);
+    s.bind(4, stat.period);
+    s.exec();
+  }
+  transaction.commit();
+}
+
+namespace {
+
+// The offset skips index entries only; the accounts are joined for the window alone.
+constexpr std::string_view kRankSelect =
+    "SELECT a.id, a.display_name, a.avatar_url, s.value FROM "
+    "(SELECT account, value FROM stats WHERE name = ? AND period = ? ORDER BY value DESC, account LIMIT ? OFFSET ?) s "
+    "JOIN accounts a ON a.rowid = s.account ORDER BY s.value DESC, s.account";
+
+std::vector<RankedRecord> Ranked(Query& s, int32_t first) {
+  std::vector<RankedRecord> out;
+  while (s.executeStep()) {
+    out.push_back(RankedRecord{first + static_cast<int32_t>(out.size()), s.text(0),
+                               s.text(1), s.text(2), s.int32(3)});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<RankedRecord> SqliteStorage::RankTop(const std::string& name, const std::string& period, int32_t start,
+                                                 int32_t max) {
+  Query s = Prepare(Local(), kRankSelect);
+  s.bind(1, name);
+  s.bind(2, period);
+  s.bind(3, max);
+  s.bind(4, start);
+  return Ranked(s, start);
+}
+
+std::vector<RankedRecord> SqliteStorage::RankAround(const std::string& name, const std::string& period,
+                                                    const std::string& id, int32_t max) {
+  Connection& c = Local();
+  SQLite::Transaction transaction(c.db);  // one snapshot for the rank and the window
+  Query total = Prepare(c, "SELECT count(*) FROM stats WHERE name = ? AND period = ?");
+  total.bind(1, name);
+  total.bind(2, period);
+  total.executeStep();
+  const int64_t holders = total.int64(0);
+  // The rank is two counts over the index: holders above, and equals who are older.
+  Query own = Prepare(c,
+                      "SELECT s.value, s.account FROM stats s WHERE s.name = ? AND s.period = ? "
+                      "AND s.account = (SELECT rowid FROM accounts WHERE id = ?)");
+  own.bind(1, name);
+  own.bind(2, period);
+  own.bind(3, id);
+  int64_t first = holders - max;
+  if (own.executeStep()) {
+    const int64_t value = own.int64(0);
+    const int64_t account = own.int64(1);
+    Query above = Prepare(c,
+                          "SELECT (SELECT count(*) FROM stats WHERE name = ?1 AND period = ?2 AND value > ?3) + "
+                          "(SELECT count(*) FROM stats WHERE name = ?1 AND period = ?2 AND value = ?3 AND account < ?4)");
+    above.bind(1, name);
+    above.bind(2, period);
+    above.bind(3, value);
+    above.bind(4, account);
+    above.executeStep();
+    first = above.int64(0) - max / 2;
+  }
+  first = std::max<int64_t>(0, std::min<int64_t>(first, holders - max));
+  Query window = Prepare(c, kRankSelect);
+  window.bind(1, name);
+  window.bind(2, period);
+  window.bind(3, max);
+  window.bind(4, first);
+  auto out = Ranked(window, static_cast<int32_t>(first));
+  transaction.commit();
+  return out;
+}
+
+void SqliteStorage::RegisterPushToken(const std::string& id, const std::string& token) {
+  Connection& c = Local();
+  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  const auto row = RowOf(c, id);
+  if (!row) return;
+  // A token names one phone: registering it moves it (and drops its queue) to the caller.
+  Query owner = Prepare(c, "SELECT account FROM push_tokens WHERE token = ?");
+  owner.bind(1, token);
+  if (owner.executeStep() && owner.int64(0) == *row) return;
+  Query drop = Prepare(c, "DELETE FROM push_tokens WHERE token = ?");
+  drop.bind(1, token);
+  drop.exec();
+  Query add = Prepare(c, "INSERT INTO push_tokens (token, account) VALUES (?, ?)");
+  add.bind(1, token);
+  add.bind(2, *row);
+  add.exec();
+  transaction.commit();
+}
+
+std::vector<std::string> SqliteStorage::PushTokens(const std::string& id) {
+  Query s = Prepare(Local(),
+                    "SELECT token FROM push_tokens WHERE account = (SELECT rowid FROM accounts WHERE id = ?) ORDER BY token");
+  s.bind(1, id);
+  std::vector<std::string> out;
+  while (s.executeStep()) out.push_back(s.text(0));
+  return out;
+}
+
+bool SqliteStorage::OwnsPushToken(const std::string& id, const std::string& token) {
+  Query s = Prepare(Local(),
+                    "SELECT 1 FROM push_tokens WHERE token = ? AND account = (SELECT rowid FROM accounts WHERE id = ?)");
+  s.bind(1, token);
+  s.bind(2, id);
+  return s.executeStep();
+}
+
+std::optional<int64_t> SqliteStorage::QueuePush(const std::string& token, const std::string& title,
+                                                const std::string& body, int64_t expires_at, int max_queued) {
+  Connection& c = Local();
+  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Query count = Prepare(c, "SELECT count(*) FROM push_messages WHERE token = ?");
+  count.bind(1, token);
+  count.executeStep();
+  if (count.int64(0) >= max_queued) return std::nullopt;
+  Query add = Prepare(c, "INSERT INTO push_messages (token, title, body, expires_at) VALUES (?, ?, ?, ?)");
+  add.bind(1, token);
+  add.bind(2, title);
+  add.bind(3, body);
+  add.bind(4, expires_at);
+  add.exec();
+  const int64_t id = c.db.getLastInsertRowid();
+  transaction.commit();
+  return id;
+}
+
+std::vector<QueuedPush> SqliteStorage::ReadPushes(const std::string& token, int64_t after, int64_t now, int max) {
+  Query s = Prepare(Local(),
+                    "SELECT id, title, body FROM push_messages WHERE token = ? AND id > ? AND expires_at > ? "
+                    "ORDER BY id LIMIT ?");
+  s.bind(1, token);
+  s.bind(2, after);
+  s.bind(3, now);
+  s.bind(4, max);
+  std::vector<QueuedPush> out;
+  while (s.executeStep()) {
+    out.push_back(QueuedPush{s.int64(0), s.text(1), s.text(2)});
+  }
+  return out;
+}
+
+}  // namespace server

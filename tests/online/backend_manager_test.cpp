@@ -1,0 +1,277 @@
+// The account layer against a real quintra-server: the login road, the display name,
+// stored credentials, the block-list check and invitations.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "online/backend_manager.h"
+#include "platform/engine/settings_store.h"
+#include "tests/server/test_server.h"
+
+namespace {
+
+using test_server::Json;
+using test_server::TestServer;
+
+struct Recorded {
+  std::vector<std::string> alerts;
+  std::vector<std::string> invitations;
+  std::vector<int> codes;
+};
+
+class Player {
+ public:
+  Player(const TestServer& server, Recorded& seen, test_server::TempFolder& folder) : seen_(seen) {
+    BackendManagerSetup setup;
+    setup.store = &store;
+    setup.data_dir = folder.path();
+    setup.address = server.address();
+    setup.app_version = "0.1.0";
+    setup.client.probe_seconds = 0.1;
+    setup.client.connect_seconds = 1;
+    setup.client.poll_wait_seconds = 5;
+    setup.hooks.alert = [this](std::string_view key, std::function<void()>) { seen_.alerts.emplace_back(key); };
+    setup.hooks.invitation = [this](const std::string&, const std::string& body, const std::string&) {
+      seen_.invitations.push_back(body);
+    };
+    setup.hooks.text = [](std::string_view key) {
+      if (key == "PUSH_MESSAGE") return std::string("Let's play");
+      return std::string(key);
+    };
+    setup_ = std::move(setup);
+  }
+  BackendManagerSetup& setup() { return setup_; }
+  BackendManager& Start() {
+    manager = std::make_unique<BackendManager>(setup_);
+    token = BackendManager::onBackendReady.Subscribe([this](int code, const net::BackendError*) { seen_.codes.push_back(code); });
+    return *manager;
+  }
+  ~Player() {
+    BackendManager::onBackendReady.Unsubscribe(token);
+    manager.reset();
+  }
+  // Frames until done, at most 10 s of real time.
+  bool Until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      manager->Update(true, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  // A session of this player's account, from its device id.
+  std::string Session(const TestServer& server) const {
+    return server.DeviceLogin(store.GetString("deviceID"))["session"];
+  }
+  bool Settled() {
+    return Until([&] { return manager->loginOK() && manager->client()->Pending() == 0; });
+  }
+
+  engine::SettingsStore store;
+  std::unique_ptr<BackendManager> manager;
+  engine::Event<int, const net::BackendError*>::Token token = 0;
+
+ private:
+  Recorded& seen_;
+  BackendManagerSetup setup_;
+};
+
+TEST(BackendManager, FirstLaunchGetsADeviceIdAndARandomName) {
+  TestServer server;
+  test_server::TempFolder folder;
+  Recorded seen;
+  Player player(server, seen, folder);
+  BackendManager& m = player.Start();
+  const std::string device = player.store.GetString("deviceID");
+  EXPECT_EQ(device.size(), 32u);
+  ASSERT_TRUE(player.Settled());
+  EXPECT_TRUE(m.loggedIn());
+  EXPECT_EQ(m.displayname().rfind("Player#", 0), 0u) << m.displayname();
+  EXPECT_EQ(player.store.GetString("prevs_backendName"), m.displayname());
+  EXPECT_EQ(BackendManager::matchData.size(), 20u);
+  EXPECT_NE(std::find(seen.codes.begin(), seen.codes.end(), BackendManager::LOGIN_READY), seen.codes.end());
+}
+
+TEST(BackendManager, ATakenNameIsRetriedWithTwoHexDigits) {
+  TestServer server;
+  const std::string other = server.NewPlayer("device-other", "Player#0000010000");
+  test_server::TempFolder folder;
+  Recorded seen;
+  Player player(server, seen, folder);
+  // Every draw the lowest and the clock at 0: the first random name is the one taken.
+  player.setup().hooks.clock = [] { return std::pair<int64_t, int32_t>{0, 0}; };
+  BackendManager& m = player.Start();
+  ASSERT_TRUE(player.Settled());
+  EXPECT_EQ(m.displayname(), "Player#000001000001");
+}
+
+TEST(BackendManager, WrongStoredPasswordClearsTheCredentials) {
+  TestServer server;
+  const std::string anna = server.DeviceLogin("device-anna")["session"];
+  server.Call("account/link", {{"username", "anna"}, {"email", "anna@example.org"}, {"password", "secret-1"}}, anna);
+  test_server::TempFolder folder;
+  Recorded seen;
+  Player player(server, seen, folder);
+  // An earlier build's plain copy moves into the owner-only file at once.
+  player.store.SetString("Backend_Username", "anna");
+  player.store.SetString("Backend_Password", "wrong-pw");
+  BackendManager& m = player.Start();
+  EXPECT_FALSE(player.store.HasKey("Backend_Password"));
+  EXPECT_TRUE(net::CredentialStore(folder.path() / "credentials.json").Load());
+  ASSERT_TRUE(player.Settled());
+  EXPECT_FALSE(m.loggedIn());
+  EXPECT_EQ(seen.alerts, std::vector<std::string>{"BACKEND_LOGIN_INVALID"});
+  EXPECT_FALSE(net::CredentialStore(folder.path() / "credentials.json").Load());
+  EXPECT_FALSE(player.store.HasKey("Backend_Username"));
+}
+
+TEST(BackendManager, WithoutAnAddressTheLoginFailsAtOnce) {
+  test_server::TempFolder folder;
+  Recorded seen;
+  engine::SettingsStore store;
+  BackendManagerSetup setup;
+  setup.store = &store;
+  setup.data_dir = folder.path();
+  BackendManager m(setup);
+  m.Update(true, 0);
+  EXPECT_TRUE(m.loginOK());
+  EXPECT_FALSE(m.loggedIn());
+  EXPECT_FALSE(m.HasInternet());
+}
+
+TEST(BackendManager, OnlyAGoneAccountDropsABlockListName) {
+  TestServer server;
+  server.NewPlayer("device-cleo", "Cleo");
+  const std::string gone = server.NewPlayer("device-gone", "Gone");
+  server.Call("account/delete", Json::object(), gone);
+  test_server::TempFolder folder;
+  Recorded seen;
+  std::string device;
+  {
+    Player first(server, seen, folder);
+    first.Start();
+    ASSERT_TRUE(first.Settled());
+    first.manager->SetBlockedStatus("Cleo", true);
+    first.manager->SetBlockedStatus("Gone", true);
+    ASSERT_TRUE(first.Settled());
+    device = first.store.GetString("deviceID");
+  }
+  Player again(server, seen, folder);
+  again.store.SetString("deviceID", device);
+  again.Start();
+  ASSERT_TRUE(again.Settled());
+  EXPECT_EQ(BackendManager::blocked, std::vector<std::string>{"Cleo"});
+}
+
+TEST(BackendManager, InvitationsArriveAndTheBlockedAreRefused) {
+  TestServer server;
+  test_server::TempFolder folder_a, folder_b;
+  Recorded seen_a, seen_b;
+  Player anna(server, seen_a, folder_a);
+  anna.Start();
+  ASSERT_TRUE(anna.Settled());
+  const std::string anna_id = anna.manager->backendId();
+  const std::string anna_name = anna.manager->displayname();
+  // Bert invites with his own manager; the managers share statics, so one at a time.
+  const std::string bert = server.NewPlayer("device-bert", "Bert");
+  ASSERT_EQ(server.Call("push/invite", {{"recipient", anna_id}, {"title", "Quintra"}, {"message", "Let's play"}}, bert).status, 200);
+  ASSERT_TRUE(anna.Until([&] { return !seen_a.invitations.empty(); }));
+  EXPECT_EQ(seen_a.invitations[0], "Let's play: Bert");
+  anna.manager->PushReqOK(1, "Bert");
+  EXPECT_EQ(anna.manager->soll_joinen, "Bert");
+  // Ignoring writes the block list and tags Bert.
+  anna.manager->PushReqIgnore("Bert");
+  ASSERT_TRUE(anna.Until([&] {
+    const Json list = server.Call("userdata/get", {{"backendId", anna_id}}, bert).body["data"];
+    return list.contains("blocks") && list["blocks"]["value"] == "[\"Bert\"]";
+  }));
+  EXPECT_EQ(server.Call("push/invite", {{"recipient", anna_id}, {"title", "Q"}, {"message", "m"}}, bert).code(), 1357);
+  (void)anna_name;
+}
+
+TEST(BackendManager, StatisticsCountAProvisionalLossThenTheResult) {
+  TestServer server;
+  test_server::TempFolder folder;
+  Recorded seen;
+  Player player(server, seen, folder);
+  BackendManager& m = player.Start();
+  ASSERT_TRUE(player.Settled());
+  const auto stats = [&] {
+    std::map<std::string, int> out;
+    const Json list =
+        server.Call("stats/get", Json::object(), player.Session(server)).body["statistics"];
+    for (const Json& s : list) out[s["name"]] = s["value"];
+    return out;
+  };
+  const struct {
+    std::vector<int32_t> end_states;
+    int wins, losses, ties;
+  } matches[] = {{{1}, 1, 0, 0}, {{3}, 1, 0, 1}, {{2}, 1, 1, 1}, {{1}, 2, 1, 1}};
+  int losses_before = 0;
+  for (const auto& match : matches) {
+    m.SetStatistics(0);
+    ASSERT_TRUE(player.Settled());
+    EXPECT_EQ(stats()["losses"], losses_before + 1);  // the provisional loss
+    losses_before = match.losses;
+    m.SetStatistics(1, match.end_states);
+    ASSERT_TRUE(player.Settled());
+    auto now = stats();
+    EXPECT_EQ(now["wins"], match.wins);
+    EXPECT_EQ(now["losses"], match.losses);
+    EXPECT_EQ(now["ties"], match.ties);
+    EXPECT_EQ(now["PointsWeekly"], match.wins);
+    EXPECT_EQ(now["PointsAlltime"], match.wins);
+  }
+}
+
+TEST(BackendManager, MatchRecordsKeepQuotesAndBackslashesAndReadBackAtLogin) {
+  TestServer server;
+  test_server::TempFolder folder;
+  Recorded seen;
+  std::string device;
+  {
+    Player player(server, seen, folder);
+    BackendManager& m = player.Start();
+    ASSERT_TRUE(player.Settled());
+    device = player.store.GetString("deviceID");
+    const std::vector<BackendManager::MatchSeat> seats = {
+        {true, 3, m.displayname(), m.backendId()}, {true, 5, "Bo \"the\" \\ one", "B1"}, {false, 0, "", ""}, {false, 0, "", ""}};
+    m.SetNewGame(seats, 0, std::nullopt);
+    ASSERT_TRUE(player.Settled());
+    EXPECT_TRUE(BackendManager::matchData[0].abort);
+    m.SetNewGame(seats, 0, std::vector<int32_t>{3, 0, 0, 0});
+    ASSERT_TRUE(player.Settled());
+  }
+  Player again(server, seen, folder);
+  again.store.SetString("deviceID", device);
+  again.Start();
+  ASSERT_TRUE(again.Settled());
+  ASSERT_EQ(BackendManager::matchData.size(), 20u);
+  const online::MatchData& newest = BackendManager::matchData[0];
+  EXPECT_FALSE(newest.abort);
+  EXPECT_EQ(newest.player2name, "Bo \"the\" \\ one");
+  EXPECT_EQ(newest.player1points, 3);
+  EXPECT_EQ(newest.player3avatar, -1);
+  EXPECT_EQ(std::count_if(BackendManager::matchData.begin(), BackendManager::matchData.end(),
+                          [](const online::MatchData& r) { return r.me != -1; }),
+            1);
+}
+
+TEST(BackendManager, AnEmptyHistoryWritesNoRecord) {
+  TestServer server;
+  test_server::TempFolder folder;
+  Recorded seen;
+  Player player(server, seen, folder);
+  BackendManager& m = player.Start();
+  ASSERT_TRUE(player.Settled());
+  BackendManager::matchData.clear();
+  m.SetNewGame({{true, 1, "A", "A"}, {true, 2, "B", "B"}}, 0, std::nullopt);
+  ASSERT_TRUE(player.Settled());
+  const Json data = server.Call("userdata/get", Json::object(), player.Session(server)).body["data"];
+  EXPECT_FALSE(data.contains("S_19"));
+  EXPECT_FALSE(data.contains("S_00"));
+}
+
+}  // namespace
