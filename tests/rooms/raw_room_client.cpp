@@ -34,6 +34,12 @@ RawRoomClient::RawRoomClient(RawRoomClient&& other) noexcept
   other.fd_ = -1;
 }
 
+void RawRoomClient::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  closed_ = true;
+}
+
 bool RawRoomClient::SendBytes(const std::vector<uint8_t>& bytes) {
   size_t sent = 0;
   while (sent < bytes.size()) {

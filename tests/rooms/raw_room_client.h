@@ -38,6 +38,8 @@ class RawRoomClient {
   // Every notice that arrives within the time.
   std::vector<Json> Drain(std::chrono::milliseconds within = 150ms);
   std::optional<std::vector<uint8_t>> NextRelay(std::chrono::milliseconds within = 2000ms);
+  // Ends the link from this side, as a crashed phone would.
+  void Close();
   // True when the server closed the link within the time.
   bool ClosedWithin(std::chrono::milliseconds within);
 
