@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         std::cerr << "cannot listen for rooms on " << http.bind << ":" << rooms_port << "\n";
         return 1;
       }
-      std::printf("rooms listening on %s:%d\n", http.bind.c_str(), bound);
+      rooms_port = bound;
       room_thread = std::thread([&] { room_front->Run(); });
     }
     std::thread stopper([&] {
@@ -123,7 +123,10 @@ int main(int argc, char** argv) {
       core::log::Info("server", "stopping");
       front.Stop();
     });
-    std::printf("listening on %s:%d\n", http.bind.c_str(), port);
+    // The backend's line stays first: scripts read it for the HTTP port.
+    std::string announced = "listening on " + http.bind + ":" + std::to_string(port) + "\n";
+    if (room_front) announced += "rooms listening on " + http.bind + ":" + std::to_string(rooms_port) + "\n";
+    std::fputs(announced.c_str(), stdout);
     std::fflush(stdout);
     front.Run();
     if (room_front) {

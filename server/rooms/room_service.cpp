@@ -119,6 +119,8 @@ struct RoomService::Room {
 struct RoomService::Connection {
   ConnectionId id = 0;
   std::optional<Identity> identity;
+  // Kept to check again at each way into a room; never logged.
+  std::string token;
   std::string app_key;
   std::string room_key;
   uint32_t accepted_at = 0;
@@ -186,6 +188,13 @@ void RoomService::Handle(Connection& connection, const Json& request, uint32_t n
     return;
   }
   if (op == "time") return Notify(connection.id, {{"ev", "time"}, {"time", now_ms}});
+  const bool enters = op == "create" || op == "join" || op == "joinRandom";
+  if (enters && !sessions_(connection.token)) {
+    // A session that expired or was ended since the connect opens no room.
+    Refuse(connection, request, net::room::kSessionRefused, "the session is no longer live");
+    Drop(connection.id, "has no live session any more");
+    return;
+  }
   if (op == "create") return Create(connection, request, now_ms);
   if (op == "join") return Join(connection, request, now_ms);
   if (op == "joinRandom") return JoinRandom(connection, request, now_ms);
@@ -218,6 +227,7 @@ void RoomService::Connect(Connection& connection, const Json& request, uint32_t 
     return;
   }
   connection.identity = std::move(identity);
+  connection.token = *token;
   connection.app_key = *app + "/" + *version;
   Notify(connection.id, {{"ev", "connected"},
                          {"userId", connection.identity->user_id},

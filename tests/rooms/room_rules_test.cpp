@@ -67,8 +67,14 @@ TEST(RoomConnect, OnlyALiveSessionConnectsAndTheNameComesFromIt) {
       EXPECT_TRUE(client.ClosedWithin(1000ms));
     }
   }
-  // A session past its expiry is refused like garbage.
+  // A session past its expiry is refused like garbage, at connect and at a join.
+  RawRoomClient early(fixture.port());
+  early.Send({{"op", "connect"}, {"app", "quintra"}, {"version", "1.1"}, {"token", live}});
+  ASSERT_TRUE(early.WaitFor("connected"));
   fixture.backend().clock().Advance(25 * 3600);
+  early.Send({{"op", "joinRandom"}, {"maxPlayers", 2}});
+  EXPECT_EQ(ErrorCode(early), kSessionRefused);
+  EXPECT_TRUE(early.ClosedWithin(1000ms));
   RawRoomClient late(fixture.port());
   late.Send({{"op", "connect"}, {"app", "quintra"}, {"version", "1.1"}, {"token", stale}});
   EXPECT_EQ(ErrorCode(late), kSessionRefused);
