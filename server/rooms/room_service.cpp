@@ -166,13 +166,19 @@ void RoomService::Receive(ConnectionId id, net::RoomFrame frame, uint32_t now_ms
     RelayFrame(connection, std::move(frame.payload), now_ms);
     return;
   }
+  // Counted before parsing, so a flood of garbage is bounded like any other.
+  if (++connection.requests_in_window > limits_.requests_per_second) {
+    if (connection.requests_in_window == limits_.requests_per_second + 1) {
+      Refuse(connection, Json::object(), net::room::kOverLimit,
+             "more than " + std::to_string(limits_.requests_per_second) + " requests in a second");
+    } else {
+      Notify(connection.id, {{"ev", "error"}, {"op", ""}, {"code", net::room::kOverLimit}, {"message", "over the request rate"}});
+    }
+    return;
+  }
   auto request = ParseRequest(frame.payload);
   if (!request || !StringField(*request, "op")) {
     Refuse(connection, Json::object(), net::room::kBadRequest, "a request that is no JSON object with an op");
-    return;
-  }
-  if (++connection.requests_in_window > limits_.requests_per_second) {
-    Refuse(connection, *request, net::room::kOverLimit, "more than " + std::to_string(limits_.requests_per_second) + " requests in a second");
     return;
   }
   Handle(connection, *request, now_ms);
