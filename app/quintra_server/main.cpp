@@ -13,6 +13,8 @@
 #include "server/backend_service.h"
 #include "server/clock.h"
 #include "server/http_front.h"
+#include "server/rooms/room_front.h"
+#include "server/rooms/room_identity.h"
 #include "server/server_files.h"
 #include "server/storage/sqlite_storage.h"
 
@@ -36,6 +38,26 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--title-id", service.title_id, "the title id logins must name")->capture_default_str();
   app.add_flag("--quiet", quiet, "log warnings and errors only");
+  int rooms_port = -1;
+  server::rooms::RoomLimits rooms;
+  app.add_option("--rooms-port", rooms_port, "TCP port of the room service; 0 takes a free one; none: no rooms");
+  app.add_option("--rooms-max-connections", rooms.max_connections, "room service connections at most")
+      ->capture_default_str();
+  app.add_option("--rooms-max-rooms", rooms.max_rooms, "rooms at most")->capture_default_str();
+  app.add_option("--rooms-max-name", rooms.max_name_bytes, "bytes of a room name, app id or version")
+      ->capture_default_str();
+  app.add_option("--rooms-max-properties", rooms.max_properties, "properties per room and per player")
+      ->capture_default_str();
+  app.add_option("--rooms-request-rate", rooms.requests_per_second, "room requests per connection and second")
+      ->capture_default_str();
+  app.add_option("--rooms-relay-rate", rooms.relay_frames_per_second, "relay frames per connection and second")
+      ->capture_default_str();
+  app.add_option("--rooms-send-queue", rooms.max_send_queue_bytes, "bytes queued for one slow reader before it is dropped")
+      ->capture_default_str();
+  app.add_option("--rooms-silence-ms", rooms.silence_ms, "a link silent this long is dropped")->capture_default_str();
+  app.add_option("--rooms-join-deadline", rooms.relay_join_deadline_seconds,
+                 "seconds a started room's relay waits for every member")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   const auto hash_cost = server::ParseHashCost(cost);
@@ -81,15 +103,36 @@ int main(int argc, char** argv) {
       std::cerr << "cannot listen on " << http.bind << ":" << http.port << "\n";
       return 1;
     }
+    std::unique_ptr<server::rooms::RoomFront> room_front;
+    std::thread room_thread;
+    if (rooms_port >= 0) {
+      room_front = std::make_unique<server::rooms::RoomFront>(
+          rooms, server::rooms::BackendSessions(backend, storage), server::rooms::DisplayNameOwners(storage),
+          server::rooms::RoomFrontOptions{http.bind, rooms_port});
+      const int bound = room_front->Bind();
+      if (bound < 0) {
+        std::cerr << "cannot listen for rooms on " << http.bind << ":" << rooms_port << "\n";
+        return 1;
+      }
+      rooms_port = bound;
+      room_thread = std::thread([&] { room_front->Run(); });
+    }
     std::thread stopper([&] {
       int signal = 0;
       sigwait(&stop_signals, &signal);
       core::log::Info("server", "stopping");
       front.Stop();
     });
-    std::printf("listening on %s:%d\n", http.bind.c_str(), port);
+    // The backend's line stays first: scripts read it for the HTTP port.
+    std::string announced = "listening on " + http.bind + ":" + std::to_string(port) + "\n";
+    if (room_front) announced += "rooms listening on " + http.bind + ":" + std::to_string(rooms_port) + "\n";
+    std::fputs(announced.c_str(), stdout);
     std::fflush(stdout);
     front.Run();
+    if (room_front) {
+      room_front->Stop();
+      room_thread.join();
+    }
     // Run also returns when listening fails; wake the stopper so it can be joined.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();

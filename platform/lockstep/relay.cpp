@@ -96,10 +96,38 @@ bool Relay::ReadyToStart() const {
 }
 
 void Relay::StartRun() {
-  const JoinMessage& host = peers_[static_cast<size_t>(join_order_.front())].join;
-  player_count_ = std::clamp(host.player_count, 1, kMaxPlayers);
-  int32_t next_slot = 0;
+  if (options_.fixed_player_count > 0) {
+    AssignOneSlotPerPeer();
+  } else {
+    AssignSlotsInJoinOrder();
+  }
+  if (static_cast<int32_t>(join_order_.size()) < options_.peer_count) {
+    core::log::Warning(kChannel, "relay: starting with " + std::to_string(join_order_.size()) + " of " +
+                                     std::to_string(options_.peer_count) + " peers; the others' slots are absent");
+  }
   uint32_t present = 0;
+  for (const Peer& peer : peers_) {
+    // A peer gone before the start keeps its slots, absent from the first tick.
+    if (!peer.joined || !peer.open || !peer.link->IsOpen()) continue;
+    for (int32_t i = 0; i < peer.local_player_count; ++i) present |= 1u << (peer.first_slot + i);
+  }
+  for (int32_t slot = 0; slot < kMaxPlayers; ++slot) {
+    if (((present >> slot) & 1u) == 0) absent_from_[static_cast<size_t>(slot)] = 1;
+  }
+  started_ = true;
+  const std::vector<uint8_t> settings = peers_[static_cast<size_t>(settings_peer_)].join.settings;
+  for (int32_t index : join_order_) {
+    Peer& peer = peers_[static_cast<size_t>(index)];
+    SendTo(peer, StartMessage{player_count_, peer.first_slot, peer.local_player_count, present, settings});
+    // A peer's own settings are not needed any more.
+    peer.join.settings = {};
+  }
+}
+
+void Relay::AssignSlotsInJoinOrder() {
+  settings_peer_ = join_order_.front();
+  player_count_ = std::clamp(peers_[static_cast<size_t>(settings_peer_)].join.player_count, 1, kMaxPlayers);
+  int32_t next_slot = 0;
   for (int32_t index : join_order_) {
     Peer& peer = peers_[static_cast<size_t>(index)];
     const int32_t wanted = std::max(peer.join.local_player_count, 0);
@@ -110,25 +138,27 @@ void Relay::StartRun() {
                                        " slots it asked for");
     }
     peer.first_slot = peer.local_player_count > 0 ? next_slot : -1;
-    // A peer gone before the start keeps its slots, absent from the first tick.
-    const bool here = peer.open && peer.link->IsOpen();
-    for (int32_t i = 0; here && i < peer.local_player_count; ++i) present |= 1u << (next_slot + i);
     next_slot += peer.local_player_count;
   }
-  if (static_cast<int32_t>(join_order_.size()) < options_.peer_count) {
-    core::log::Warning(kChannel, "relay: starting with " + std::to_string(join_order_.size()) + " of " +
-                                     std::to_string(options_.peer_count) + " peers; the others' slots are absent");
-  }
-  for (int32_t slot = 0; slot < kMaxPlayers; ++slot) {
-    if (((present >> slot) & 1u) == 0) absent_from_[static_cast<size_t>(slot)] = 1;
-  }
-  started_ = true;
-  for (int32_t index : join_order_) {
+}
+
+void Relay::AssignOneSlotPerPeer() {
+  player_count_ = std::clamp(options_.fixed_player_count, 1, kMaxPlayers);
+  settings_peer_ = -1;
+  for (int32_t index = 0; index < static_cast<int32_t>(peers_.size()); ++index) {
     Peer& peer = peers_[static_cast<size_t>(index)];
-    SendTo(peer, StartMessage{player_count_, peer.first_slot, peer.local_player_count, present, host.settings});
-    // A peer's own settings are not needed any more.
-    if (index != join_order_.front()) peer.join.settings = {};
+    const bool seated = peer.joined && index < player_count_;
+    peer.first_slot = seated ? index : -1;
+    peer.local_player_count = seated ? 1 : 0;
+    if (seated && settings_peer_ < 0) settings_peer_ = index;
   }
+  // Joined peers beyond the run's size get no slot; the settings still need a source.
+  if (settings_peer_ < 0) settings_peer_ = join_order_.front();
+}
+
+bool Relay::Finished() const {
+  if (!started_) return false;
+  return std::none_of(peers_.begin(), peers_.end(), [](const Peer& peer) { return peer.open && peer.link->IsOpen(); });
 }
 
 void Relay::Handle(int32_t peer_index, const InputMessage& input) {

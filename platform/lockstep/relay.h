@@ -42,6 +42,10 @@ struct RelayOptions {
   // Bytes one peer may have waiting at the relay (inputs not yet in a closed tick, each
   // counted with its bookkeeping); beyond that the peer is misbehaving and its link ends.
   size_t max_queued_bytes_per_peer = size_t{1} << 20;
+  // A fixed roster (a room's members at its start): above 0 the run has this many slots
+  // whatever the joins ask, peer n holds slot n alone, in the order the peers were added,
+  // and the settings come from the lowest slot that joined.
+  int32_t fixed_player_count = 0;
 };
 
 class Relay {
@@ -60,6 +64,8 @@ class Relay {
   void SetPlayerAbsent(int32_t slot, int32_t from_tick);
 
   bool Started() const { return started_; }
+  // True once the run started and no peer's link is open any more.
+  bool Finished() const;
   int32_t ClosedTick() const { return closed_tick_; }
   int32_t PlayerCount() const { return player_count_; }
   // Bytes the peer has waiting (see max_queued_bytes_per_peer).
@@ -94,6 +100,8 @@ class Relay {
   void Handle(int32_t peer_index, const ChecksumMessage& checksum);
   bool ReadyToStart() const;
   void StartRun();
+  void AssignSlotsInJoinOrder();
+  void AssignOneSlotPerPeer();
   void Place(SlotQueue& queue, int32_t meant_tick, uint32_t sequence, std::vector<uint8_t> bytes);
   void CloseTick();
   void EndLongGaps();
@@ -109,6 +117,7 @@ class Relay {
   bool started_ = false;
   double waiting_seconds_ = 0;
   int32_t player_count_ = 0;
+  int32_t settings_peer_ = 0;
   int32_t closed_tick_ = 0;
   int32_t clock_tick_ = 0;
   TickClock clock_;

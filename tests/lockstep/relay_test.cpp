@@ -346,3 +346,73 @@ TEST_F(RelayTest, ForwardsChecksumsToTheOtherPeersWithTheSendersSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RelayTest, AFixedRosterSeatsPeersInTheOrderAddedWithTheLowestJoinedSlotsSettings) {
+  struct Case {
+    const char* what;
+    std::vector<int> joins;        // peers that join, in this order
+    std::vector<int> closed;       // peers whose link closes before the start
+    double wait_seconds;           // relay time before the last update
+    uint32_t present;
+    std::vector<uint8_t> settings;
+  };
+  const Case cases[] = {
+      {"all join, out of order", {2, 0, 1}, {}, 0, 0b0111u, {10}},
+      {"slot 0 never joins", {2, 1}, {}, 21, 0b0110u, {11}},
+      {"slot 0 is lost before joining", {2, 1}, {0}, 0, 0b0110u, {11}},
+      {"only the last joins", {2}, {}, 21, 0b0100u, {12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    peers_.clear();
+    RelayOptions options;
+    options.peer_count = 3;
+    options.fixed_player_count = 4;
+    options.input_delay_ticks = 0;
+    Make(options);
+    for (int peer : c.joins) {
+      // Every peer asks for more than one slot; a fixed roster gives one.
+      peers_[static_cast<size_t>(peer)].Send(JoinMessage{2, 3, {static_cast<uint8_t>(10 + peer)}});
+    }
+    for (int peer : c.closed) peers_[static_cast<size_t>(peer)].link->Close();
+    relay_->Update(0);
+    if (c.wait_seconds > 0) {
+      EXPECT_FALSE(relay_->Started());
+      relay_->Update(c.wait_seconds);
+    }
+    ASSERT_TRUE(relay_->Started());
+    EXPECT_EQ(relay_->PlayerCount(), 4);
+    for (int peer : c.joins) {
+      const auto starts = peers_[static_cast<size_t>(peer)].DrainOf<StartMessage>();
+      ASSERT_EQ(starts.size(), 1u);
+      EXPECT_EQ(starts[0].first_slot, peer);
+      EXPECT_EQ(starts[0].local_player_count, 1);
+      EXPECT_EQ(starts[0].player_count, 4);
+      EXPECT_EQ(starts[0].present_slots, c.present);
+      EXPECT_EQ(starts[0].settings, c.settings);
+    }
+  }
+}
+
+TEST_F(RelayTest, AFixedRosterEndsALateJoinersLinkAndFinishesWhenNoLinkIsLeft) {
+  RelayOptions options;
+  options.peer_count = 2;
+  options.fixed_player_count = 2;
+  options.join_deadline_seconds = 1;
+  Make(options);
+  peers_[0].Send(JoinMessage{2, 1, {}});
+  relay_->Update(0);
+  relay_->Update(1.5);
+  ASSERT_TRUE(relay_->Started());
+  peers_[1].Send(JoinMessage{2, 1, {}});
+  relay_->Update(kTick);
+  EXPECT_FALSE(peers_[1].link->IsOpen()) << "a late joiner's phone must stop waiting";
+  EXPECT_FALSE(relay_->Finished());
+  peers_[0].link->Close();
+  relay_->Update(kTick);
+  EXPECT_TRUE(relay_->Finished());
+}
+
+}  // namespace

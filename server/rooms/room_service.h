@@ -1,0 +1,106 @@
+#pragma once
+// The room service without its sockets: connections, rooms, members, properties, events
+// and the relay of each started room. One thread calls it; the network front feeds it
+// frames and times and carries out what it sends through the sink.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/lockstep/relay.h"
+#include "platform/net/room_frame.h"
+#include "server/rooms/room_limits.h"
+
+namespace server::rooms {
+
+using Json = nlohmann::json;
+using ConnectionId = uint64_t;
+
+struct Identity {
+  std::string user_id;
+  std::string nickname;
+};
+
+// The account and display name behind a backend session; nothing when it is not live.
+using SessionCheck = std::function<std::optional<Identity>(std::string_view token)>;
+// The account whose display name a room name is, if any.
+using NameOwner = std::function<std::optional<std::string>(std::string_view room_name)>;
+
+class RoomSink {
+ public:
+  virtual ~RoomSink() = default;
+  virtual void Send(ConnectionId connection, std::vector<uint8_t> frame) = 0;
+  virtual void Close(ConnectionId connection) = 0;
+};
+
+class RoomService {
+ public:
+  RoomService(RoomLimits limits, SessionCheck sessions, NameOwner names, RoomSink& sink);
+  ~RoomService();
+
+  // False when the service holds its maximum of connections; the front then closes it.
+  bool Accept(ConnectionId connection, uint32_t now_ms);
+  void Receive(ConnectionId connection, net::RoomFrame frame, uint32_t now_ms);
+  // The link ended (either side); the member, if any, goes inactive for its time to live.
+  void Closed(ConnectionId connection, uint32_t now_ms);
+  // Pings, silence, deadlines, times to live and the relays' clocks.
+  void Tick(uint32_t now_ms);
+
+  size_t ConnectionCount() const { return connections_.size(); }
+  size_t RoomCount() const { return rooms_.size(); }
+
+ private:
+  struct Member;
+  struct Room;
+  struct Connection;
+  class RelayLink;
+
+  void Handle(Connection& connection, const Json& request, uint32_t now_ms);
+  void Connect(Connection& connection, const Json& request, uint32_t now_ms);
+  void Create(Connection& connection, const Json& request, uint32_t now_ms);
+  void Join(Connection& connection, const Json& request, uint32_t now_ms);
+  void JoinRandom(Connection& connection, const Json& request, uint32_t now_ms);
+  void Leave(Connection& connection, uint32_t now_ms);
+  void SetRoomProperties(Connection& connection, const Json& request);
+  void SetRoomState(Connection& connection, const Json& request);
+  void SetPlayerProperties(Connection& connection, const Json& request);
+  void RaiseEvent(Connection& connection, const Json& request, uint32_t now_ms);
+  void RelayFrame(Connection& connection, std::vector<uint8_t> payload, uint32_t now_ms);
+
+  Room* CreateRoom(Connection& connection, std::string name, int32_t max_players, bool visible, const Json& request);
+  void Enter(Connection& connection, Room& room, bool created);
+  void RemoveMember(Room& room, int32_t actor, uint32_t now_ms);
+  void PassMaster(Room& room);
+  void StartRelay(Room& room);
+  void UpdateRelay(Room& room, uint32_t now_ms);
+  void DeleteIfAbandoned(Room& room);
+  void DeleteRoom(std::string key);
+
+  Room* RoomOf(const Connection& connection);
+  Member* MemberOf(Room& room, ConnectionId connection);
+  bool Refuse(Connection& connection, const Json& request, int32_t code, const std::string& why, bool log = true);
+  void Notify(ConnectionId connection, const Json& notice);
+  void NotifyRoom(const Room& room, const Json& notice);
+  void Drop(ConnectionId connection, const std::string& why);
+  Json Describe(const Room& room) const;
+  static Json Describe(const Member& member);
+  bool CheckProperties(const Json& props, const Json& existing, std::string& why) const;
+
+  RoomLimits limits_;
+  SessionCheck sessions_;
+  NameOwner names_;
+  RoomSink& sink_;
+  std::map<ConnectionId, Connection> connections_;
+  std::map<std::string, std::unique_ptr<Room>> rooms_;  // by app key and name
+  uint64_t next_room_number_ = 1;
+  uint32_t now_ = 0;
+};
+
+}  // namespace server::rooms
