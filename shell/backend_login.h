@@ -20,6 +20,8 @@ class BackendLogin {
   virtual std::string backendId() const = 0;
   // The analytics service may take events.
   virtual bool analyticsReady() const = 0;
+  // A statistics request's answer arrived (the layer's busy flag); nothing to clear here.
+  virtual void ClearBusy() {}
 
   // The room of an accepted invitation, and a room to jump to from a push; empty when
   // none. The main menu reads and clears them.

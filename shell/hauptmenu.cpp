@@ -376,7 +376,8 @@ void Hauptmenu::StartLoadOnline() {
 engine::Routine Hauptmenu::LoadOnline() {
   BackendLogin* backend = W->context().backend;
   const ShellHooks& hooks = W->context().hooks;
-  while (!(allready && W->init_gameServices && (!backend || backend->loginOK()) && hooks.throwsLoaded())) {
+  const auto throwsReady = [&hooks] { return !hooks.throwsLoaded || hooks.throwsLoaded(); };
+  while (!(allready && W->init_gameServices && (!backend || backend->loginOK()) && throwsReady())) {
     co_await engine::nextFrame();
   }
   if (engine::SettingsStore* store = W->context().store) {

@@ -239,6 +239,13 @@ void Prefs::SaveGegner() {
   store->Save();
 }
 
+void Prefs::LoadGegner() {
+  engine::SettingsStore* store = Store();
+  if (store == nullptr) return;
+  LoadInts(kSeatKinds, *store);
+  RepairInts(kSeatKinds);
+}
+
 void Prefs::LoadStatistics() {
   engine::SettingsStore* store = Store();
   if (store == nullptr) return;

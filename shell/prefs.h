@@ -111,6 +111,8 @@ struct Prefs {
   static bool CheckPrefs();
   static void SavePrefs();
   static void SaveGegner();
+  // The stored seat kinds again (a match compacts them in memory).
+  static void LoadGegner();
   static void LoadStatistics();
 
   // The rule preset of mode m; a mode outside 0..3 changes nothing.

@@ -18,18 +18,20 @@ class BackendLogin;
 
 // Each hook has a default that keeps the shell usable without the part behind it.
 struct ShellHooks {
-  // Recorded dice throws (the play screen's cache).
-  std::function<void()> loadRecordedThrows = [] {};
-  std::function<bool()> throwsLoaded = [] { return true; };
-  // Every match start; the default opens the play screen if there is one.
+  // Recorded dice throws (the play screen's cache); installing the shell fills them when
+  // left empty, and without them there is nothing to wait for.
+  std::function<void()> loadRecordedThrows;
+  std::function<bool()> throwsLoaded;
+  // Every match start; the match loader's unless set.
   std::function<void(bool multiplayer, bool cont, bool ingame)> loadGame;
   // The play screen: the leave request of a local match, the game-over popup's OK, the
   // confirmed leaving of an online match, the match controller's way back from the
   // result screen.
+  // confirmGameOver and returnFromResult: the match controller's unless set.
   std::function<void()> requestLeaveMatch = [] {};
-  std::function<void()> confirmGameOver = [] {};
+  std::function<void()> confirmGameOver;
   std::function<void()> leaveOnlineMatch = [] {};
-  std::function<void()> returnFromResult = [] {};
+  std::function<void()> returnFromResult;
   // The winner shown by the game-over variant of the alert: avatar path (empty when
   // there is no winner) and whether the glow shows.
   std::function<std::pair<std::string, bool>()> winner = [] { return std::pair<std::string, bool>{}; };
@@ -44,6 +46,14 @@ struct ShellHooks {
   std::function<bool()> hintsLoaded = [] { return false; };
   std::function<std::string()> hintText = [] { return std::string(); };
   std::function<void()> openFeedbackMail = [] {};
+  // The match's neighbours: an interstitial advert after a match (true when one showed),
+  // the achievements told of a match's end, the hint toasts stopped when a match loads,
+  // the success haptic of a win, the online match's provisional start in the backend.
+  std::function<bool()> showInterstitial = [] { return false; };
+  std::function<void()> achievementsGameEnd = [] {};
+  std::function<void()> killHintToasts = [] {};
+  std::function<void()> successHaptic = [] {};
+  std::function<void()> createStatisticStart = [] {};
 };
 
 struct ShellContext {

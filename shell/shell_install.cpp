@@ -9,19 +9,61 @@
 #include "shell/popup_alert.h"
 #include "shell/popup_info.h"
 #include "shell/popup_input.h"
+#include "shell/prefs.h"
 #include "shell/start_main.h"
 #include "shell/world.h"
+#include "online/room_manager.h"
+#include "play/controller/game.h"
+#include "play/dice/dice_install.h"
+#include "play/loader/game_loader.h"
+#include "play/loader/runtime_config_container.h"
 
 namespace shell {
 
+namespace {
+
+// The match's parts answer the hooks nobody else filled.
+void FillMatchHooks(ShellHooks& hooks) {
+  dice::FillThrowHooks(hooks);
+  if (!hooks.loadGame) {
+    hooks.loadGame = [](bool multiplayer, bool cont, bool ingame) {
+      if (GameLoader* loader = GameLoader::Instance()) loader->Load(multiplayer, cont, ingame);
+    };
+  }
+  if (!hooks.confirmGameOver) {
+    hooks.confirmGameOver = [] {
+      if (Game* game = Game::getInstance()) game->GameOverOK(1);
+    };
+  }
+  if (!hooks.returnFromResult) {
+    hooks.returnFromResult = [] {
+      if (Game* game = Game::getInstance()) {
+        game->OnBackToMainmenu();
+        game->GUI = nullptr;
+      }
+      Prefs::LoadGegner();
+    };
+  }
+}
+
+}  // namespace
+
 void Install(engine::Engine& engine, ShellContext context) {
   ui::Install(engine);
+  FillMatchHooks(context.hooks);
   engine.Service<ShellContext>() = std::move(context);
   engine::Registry& r = engine.registry();
   if (r.Has("World")) return;
   if (!engine.scenes().BuildIndex("Main")) engine.scenes().Register("Main");
 
-  r.Register<World>("World");
+  r.Register<World>("World")
+      .Method("TeaserClosePressed", &World::TeaserClosePressed)
+      .Method("TeaserDownloadPressed", &World::TeaserDownloadPressed);
+  r.Register<RoomManager>("RoomManager");
+  r.Register<RuntimeConfigContainer>("RuntimeConfigContainer");
+  r.Register<Game>("Game");
+  dice::Register(r);
+  r.Register<GameLoader>("GameLoader");
   r.Register<StartMain>("StartMain");
   r.Register<ButtonClickSound>("ButtonClickSound");
   r.Register<PopupAlert>("PopupAlert")

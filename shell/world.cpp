@@ -35,6 +35,8 @@ World* World::getInstance() {
 void World::Configure(engine::Params& params) {
   touchblock_ = engine::NodeRef(params.NodeAt("touchblock"));
   table_ = engine::NodeRef(params.NodeAt("table"));
+  diceLayerMask = static_cast<uint32_t>(params.Int("diceLayerMask", static_cast<int>(diceLayerMask)));
+  teaser_ = engine::NodeRef(params.NodeAt("teaser"));
 }
 
 void World::Awake() {
@@ -53,7 +55,7 @@ void World::Awake() {
     play_time_.Load(store);
   }
   isloading = true;
-  context_->hooks.loadRecordedThrows();
+  if (context_->hooks.loadRecordedThrows) context_->hooks.loadRecordedThrows();
   fromResultScreen = fromStatScreen = fromMatchmakingScreen = fromMatchesScreen = false;
 
   const std::filesystem::path profiles = engine().options().assets_dir / "profiles";

@@ -11,13 +11,16 @@
 #include "platform/engine/event.h"
 #include "platform/engine/node.h"
 #include "platform/services/event_params.h"
+#include "sim/enums.h"
 #include "shell/play_time.h"
 #include "shell/screen_codes.h"
 #include "shell/shell_context.h"
 #include "shell/sounds.h"
+#include "shell/statistics_screen.h"
 #include "shell/touch_blocker.h"
 
 class Hauptmenu;
+class RuntimeConfigContainer;
 
 class World : public engine::Behaviour, public ScreenCodes {
  public:
@@ -64,6 +67,8 @@ class World : public engine::Behaviour, public ScreenCodes {
   bool infoShown = false;
   std::string userinput;
   Hauptmenu* hmenu = nullptr;
+  // The layers a tap on the play table may hit: the dice's (scene value).
+  uint32_t diceLayerMask = 1u << 8;
 
   // Services
   void InitGameService();
@@ -85,6 +90,30 @@ class World : public engine::Behaviour, public ScreenCodes {
   // when asked.
   void AddEvent(std::string_view name, services::EventParams params, bool attribution);
   void SavePlayed();
+  // The seven display settings, appended to an event's parameters.
+  void TrackSettings(services::EventParams& params) const;
+  void TrackStartEndGame(bool start, bool online, Sim::EndState endState);
+  void TrackNewEvent(int32_t milestone);
+  // Offline statistics and the top table at the end of a match.
+  void StatWork(Sim::EndState endState);
+
+  // Local match: the seats of the setup, the game state (new, or the saved game) and the
+  // run. False when the run did not start.
+  bool CreateSinglePlayerGame();
+  void SetColors();
+  void SortGegner();
+  RuntimeConfigContainer* runtimeConfigContainer();
+
+  // Backend statistics for the open statistics screen.
+  StatisticsScreen* statisticsScreen = nullptr;
+  void StatsOk(const BackendStatistics& result);
+  void StatsError(const std::string& error);
+
+  // The sibling game's teaser panel.
+  static constexpr std::string_view kTeaserStoreKey = "QuintraSprintel_StoreAddress";
+  static constexpr std::string_view kTeaserStoreDefault = "https://www.veloragames.example/sprintel";
+  void TeaserClosePressed();
+  void TeaserDownloadPressed();
 
   // Popups
   void makeAlert(int counter, std::string_view headline, std::string_view text, bool iskey, int buttons);
@@ -115,6 +144,8 @@ class World : public engine::Behaviour, public ScreenCodes {
   // copies open the other stays; the first of that name when `node` is in none.
   void UnloadSceneHolding(std::string_view name, const engine::Node& node);
   bool IsSceneLoaded(std::string_view name) const;
+  // This build has the scene's file.
+  bool SceneExists(std::string_view name) const;
   void LoadMatchMakingScreen();
 
   // Language: the code of the text files for the system language, and their names.
@@ -132,11 +163,11 @@ class World : public engine::Behaviour, public ScreenCodes {
  private:
   engine::Routine StartUp();
   void HandleBackKey();
-  bool SceneExists(std::string_view name) const;
 
   ShellContext* context_ = nullptr;
   PlayTime play_time_;
   TouchBlocker touch_blocker_;
   engine::NodeRef touchblock_;
   engine::NodeRef table_;
+  engine::NodeRef teaser_;
 };

@@ -45,7 +45,9 @@ void World::HandleBackKey() {
   Debug::Log("Back2 pressed");
   switch (decision.kind) {
     case Kind::JumpMenu: JumpMenu(decision.code); break;
-    case Kind::ConfirmGameOver: context_->hooks.confirmGameOver(); break;
+    case Kind::ConfirmGameOver:
+      if (context_->hooks.confirmGameOver) context_->hooks.confirmGameOver();
+      break;
     case Kind::Quit: Quit(); break;
     default: break;
   }
@@ -66,7 +68,7 @@ void World::JumpMenu(int code) {
     return;
   }
   if (code == SCREEN_GAMERESULT) {
-    context_->hooks.returnFromResult();
+    if (context_->hooks.returnFromResult) context_->hooks.returnFromResult();
     fromResultScreen = false;
     UnloadScene("UI_Game");
     UnloadScene("UI_Game_Result");

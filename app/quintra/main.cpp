@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/quintra/boot.h"
+#include "app/quintra/match_flags.h"
 #include "app/quintra/options.h"
 #include "platform/audio/devices.h"
 #include "platform/audio/mixer_audio.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
 
   engine::WindowInput input(game);
   app::Boot boot(game);
+  app::MatchFlags match_flags(game, options);
 
   const auto frame_ms = static_cast<Uint64>(kFrameSeconds * 1000);
   for (int frame = 0; !game.quit_requested(); ++frame) {
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
     screen->PollEvents(input);
     game.Frame();
     boot.AfterFrame();
+    match_flags.AfterFrame();
     const bool last = options.frames > 0 && frame + 1 >= options.frames;
     if (last && !options.screenshot.empty() && !screen->SavePng(options.screenshot)) return 1;
     screen->Present();
@@ -122,5 +125,5 @@ int main(int argc, char** argv) {
   // The hub stores the play time when the run ends, however it ends.
   if (!game.quit_requested()) game.Quit();
   game.Shutdown();
-  return 0;
+  return match_flags.exit_code();
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "play/loader/match_choice.h"
+
 namespace app {
 namespace {
 
@@ -51,16 +53,37 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       ->type_name("CODE");
   cli.add_option("--backend", options.backend, "Numeric address of the game backend (default: none, play offline)")
       ->type_name("HOST:PORT");
+  cli.add_option("--match", options.match, "Start a local match at once: 2 to 4 of human, bot0, bot1, bot2, off")
+      ->type_name("SEATS")
+      ->delimiter(',');
+  cli.add_option("--mode", options.mode, "Rule mode of --match: 0 classic, 1 five dice, 2 six dice, 3 free rules")
+      ->type_name("M")
+      ->check(CLI::Range(0, 3));
+  cli.add_flag("--continue", options.continue_match, "Continue the saved local match at once");
+  cli.add_flag("--self-play", options.self_play, "This device's human seats play by themselves");
+  cli.add_flag("--quit-after-match", options.quit_after_match, "Exit once the match's result is confirmed");
   try {
     cli.parse(argc, argv);
+    if (!options.match.empty()) {
+      MatchChoice choice;
+      if (const std::string fault = MatchChoice::Parse(options.match, options.mode, choice); !fault.empty()) {
+        throw CLI::ValidationError("--match", fault);
+      }
+      if (options.continue_match) throw CLI::ValidationError("--continue", "cannot go with --match");
+    }
+    const bool starts_match = !options.match.empty() || options.continue_match;
+    if (options.quit_after_match && !starts_match) {
+      throw CLI::ValidationError("--quit-after-match", "needs --match or --continue");
+    }
     if (!size_text.empty()) {
       const auto size = ParseSize(size_text);
       if (!size) throw CLI::ValidationError("--size", "expected WxH with sides 1 to 8192, got \"" + size_text + "\"");
       options.size = *size;
     }
     if (!screenshot.empty() && options.frames == 0) options.frames = 1;
-    if (options.headless && options.frames == 0) {
-      throw CLI::ValidationError("--headless", "needs --frames N or --screenshot FILE: there is no window to close");
+    if (options.headless && options.frames == 0 && !starts_match) {
+      throw CLI::ValidationError("--headless",
+                                 "needs --frames N, --screenshot FILE or a match: there is no window to close");
     }
   } catch (const CLI::CallForHelp& e) {
     return {std::nullopt, cli.exit(e)};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/canvas.h"
 
@@ -17,6 +18,12 @@ struct Options {
   int frames = 0;                    // 0: run until the window is closed
   std::string language;              // empty: the desktop's language
   std::string backend;               // "host:port" of the backend; empty: none (offline)
+  // A local match started once the main menu is up: seat words (empty: none) and mode.
+  std::vector<std::string> match;
+  int mode = 0;
+  bool continue_match = false;  // the saved local match instead
+  bool self_play = false;       // this device's human seats play themselves
+  bool quit_after_match = false;
 };
 
 struct ParsedOptions {

@@ -14,37 +14,15 @@ namespace {
 
 using Sim::Headless::MatchResult;
 using Sim::Headless::MatchSpec;
-using Sim::Headless::SeatKind;
 
 constexpr int32_t kMaxSeats = 4;
 constexpr int32_t kMaxPeers = 4;
 constexpr int32_t kMaxDelayMs = 10'000;
 constexpr int32_t kMaxGames = 100'000;
 
-// The seats, and the one level their computer seats play at. A match has one level, so
-// computer seats of different levels are refused rather than silently played alike.
 void ParseSeats(const std::vector<std::string>& seats, MatchSpec& spec) {
   if (seats.size() < 2 || seats.size() > kMaxSeats) throw UsageError("--seats takes 2 to 4 seats");
-  int32_t level = -1;
-  for (const std::string& seat : seats) {
-    if (seat == "human") {
-      spec.seats.push_back(SeatKind::Human);
-    } else if (seat == "off") {
-      spec.seats.push_back(SeatKind::Off);
-    } else if (seat.size() == 4 && seat.starts_with("bot") && seat[3] >= '0' && seat[3] <= '2') {
-      const int32_t seatLevel = seat[3] - '0';
-      if (level >= 0 && seatLevel != level) {
-        throw UsageError("the computer seats of one match play at one level: bot" + std::to_string(level) + " and " +
-                         seat + " cannot be mixed");
-      }
-      level = seatLevel;
-      spec.seats.push_back(SeatKind::Bot);
-    } else {
-      throw UsageError("unknown seat \"" + seat + "\" (bot0, bot1, bot2, human or off)");
-    }
-  }
-  if (Sim::Headless::OccupiedSeats(spec) == 0) throw UsageError("every seat is off");
-  spec.kiLevel = level >= 0 ? level : 2;
+  if (const std::string fault = Sim::Headless::ParseSeatWords(seats, spec); !fault.empty()) throw UsageError(fault);
 }
 
 void ParseDelay(const std::string& text, Sim::Headless::PeerOptions& peers) {

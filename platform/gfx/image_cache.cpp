@@ -6,12 +6,40 @@
 #include "platform/core/asset_root.h"
 
 namespace gfx {
+namespace {
+
+bool Opaque(SDL_Surface* surface) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+  if (!rgba || SDL_LockSurface(rgba.get()) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < rgba->h && opaque; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(rgba.get());
+  return opaque;
+}
+
+}  // namespace
+
+// Pictures this large (a full-screen table) are worth a resampled copy.
+constexpr int kResampledPixels = 256 * 1024;
 
 ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path assets_root)
-    : renderer_(renderer), assets_root_(std::move(assets_root)) {}
+    : renderer_(renderer), assets_root_(std::move(assets_root)) {
+  SDL_RendererInfo info{};
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 ImageCache::Image ImageCache::Get(std::string_view resource_path) {
-  if (auto it = entries_.find(resource_path); it != entries_.end()) return {it->second.texture.get(), it->second.size};
+  if (auto it = entries_.find(resource_path); it != entries_.end())
+    return {it->second.texture.get(), it->second.size, it->second.opaque};
 
   Entry entry;
   const auto file = core::ResourceFile(assets_root_, resource_path, ".png");
@@ -24,13 +52,34 @@ ImageCache::Image ImageCache::Get(std::string_view resource_path) {
     if (entry.texture) {
       SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
       entry.size = {surface->w, surface->h};
+      entry.opaque = Opaque(surface.get());
+      if (software_ && surface->w * surface->h >= kResampledPixels) {
+        entry.pixels.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+      }
     } else {
       core::log::Warning("gfx", "image not uploaded: " + std::string(resource_path) + " (" + SDL_GetError() + ")");
     }
   }
-  const Image image{entry.texture.get(), entry.size};
+  const Image image{entry.texture.get(), entry.size, entry.opaque};
   entries_.emplace(std::string(resource_path), std::move(entry));
   return image;
+}
+
+ImageCache::Image ImageCache::Sized(std::string_view resource_path, Size size) {
+  Get(resource_path);
+  const auto it = entries_.find(resource_path);
+  if (it == entries_.end() || !it->second.pixels || size.w <= 0 || size.h <= 0) return {};
+  Entry& entry = it->second;
+  if (!entry.sized || entry.sized_size.w != size.w || entry.sized_size.h != size.h) {
+    entry.sized.reset();
+    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!scaled || SDL_SoftStretchLinear(entry.pixels.get(), nullptr, scaled.get(), nullptr) != 0) return {};
+    entry.sized.reset(SDL_CreateTextureFromSurface(renderer_, scaled.get()));
+    if (!entry.sized) return {};
+    SDL_SetTextureBlendMode(entry.sized.get(), SDL_BLENDMODE_BLEND);
+    entry.sized_size = size;
+  }
+  return {entry.sized.get(), size, entry.opaque};
 }
 
 }  // namespace gfx

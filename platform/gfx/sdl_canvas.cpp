@@ -22,6 +22,12 @@ void Tint(SDL_Texture* texture, Color color) {
   SDL_SetTextureAlphaMod(texture, color.a);
 }
 
+// An opaque image drawn at full opacity covers what lies below: copying is enough, and
+// the software renderer copies far faster than it blends.
+void Blend(const ImageCache::Image& image, bool translucent) {
+  SDL_SetTextureBlendMode(image.texture, image.opaque && !translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const std::filesystem::path& assets_root)
@@ -55,9 +61,20 @@ void SdlCanvas::DrawImage(std::string_view resource_path, const Rect& dst, Color
   const ImageCache::Image image = images_.Get(resource_path);
   const float fill = std::clamp(fill_amount, 0.0f, 1.0f);
   if (image.texture == nullptr || fill <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  const Size whole{static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  if (fill >= 1 && (whole.w != image.size.w || whole.h != image.size.h)) {
+    if (const ImageCache::Image sized = images_.Sized(resource_path, whole); sized.texture) {
+      const SDL_FRect to{std::round(dst.x), std::round(dst.y), static_cast<float>(whole.w), static_cast<float>(whole.h)};
+      Tint(sized.texture, tint);
+      Blend(sized, tint.a != 255);
+      SDL_RenderCopyF(renderer_, sized.texture, nullptr, &to);
+      return;
+    }
+  }
   const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(image.size.w * fill))), image.size.h};
   const SDL_FRect to{dst.x, dst.y, dst.w * fill, dst.h};
   Tint(image.texture, tint);
+  Blend(image, tint.a != 255);
   SDL_RenderCopyF(renderer_, image.texture, &src, &to);
 }
 
@@ -105,12 +122,16 @@ Size SdlCanvas::ImageSize(std::string_view resource_path) const { return images_
 void SdlCanvas::DrawTriangles(const Vertex* vertices, int count, std::string_view resource_path) {
   if (!CanDraw() || vertices == nullptr || count < 3) return;
   SDL_Texture* texture = nullptr;
+  const int used = count - count % 3;
   if (!resource_path.empty()) {
-    texture = images_.Get(resource_path).texture;
+    const ImageCache::Image image = images_.Get(resource_path);
+    texture = image.texture;
     if (texture == nullptr) return;
     Tint(texture, Color{});
+    bool translucent = false;
+    for (int i = 0; i < used && !translucent; ++i) translucent = vertices[i].color.a != 255;
+    Blend(image, translucent);
   }
-  const int used = count - count % 3;
   scratch_.resize(static_cast<size_t>(used));
   for (int i = 0; i < used; ++i) {
     const Vertex& v = vertices[i];

@@ -119,6 +119,40 @@ engine::Node* Driver::Find(std::string_view name) const { return engine_->Find(n
   return AssertionSuccess();
 }
 
+std::optional<glm::vec2> Driver::TablePoint(std::string_view name) const {
+  const engine::Node* n = Find(name);
+  const view3d::TableView* view = engine_->FindComponent<view3d::TableView>();
+  if (!n || !view || !view->camera()) return std::nullopt;
+  const auto p = view->ViewCamera().WorldToScreen(n->WorldPosition());
+  if (!p) return std::nullopt;
+  return glm::vec2(p->x, p->y);
+}
+
+::testing::AssertionResult Driver::TapOnTable(std::string_view name) {
+  engine::Node* n = Find(name);
+  if (!n) return AssertionFailure() << "tap " << Quote(name) << " on the table: no such node in the loaded scenes";
+  if (!n->ActiveInHierarchy()) return AssertionFailure() << "tap " << Quote(name) << " on the table: not shown";
+  const view3d::TableView* view = engine_->FindComponent<view3d::TableView>();
+  if (!view || !view->camera()) return AssertionFailure() << "tap " << Quote(name) << ": no table view with a camera";
+  const std::optional<glm::vec2> where = TablePoint(name);
+  const gfx::Rect box = view->node().ScreenRect();
+  if (!where || where->x < box.x || where->y < box.y || where->x >= box.x + box.w || where->y >= box.y + box.h)
+    return AssertionFailure() << "tap " << Quote(name) << " on the table: off the view";
+  if (engine_->input().touch_block()) return AssertionFailure() << "tap " << Quote(name) << ": the touch blocker is up";
+  const auto hit = view3d::Raycast(*engine_, *where, view->ViewCamera().far_plane);
+  bool own = false;
+  for (const engine::Node* h = hit ? hit->node : nullptr; h && !own; h = h->parent()) own = h == n;
+  if (!own) {
+    return AssertionFailure() << "tap " << Quote(name) << " on the table: "
+                              << (hit ? "behind " + Quote(hit->node->Path()) : std::string("no collider there"));
+  }
+  engine_->input().PushPointer(where->x, where->y, engine::PointerPhase::Began);
+  Frames(1);
+  engine_->input().PushPointer(where->x, where->y, engine::PointerPhase::Ended);
+  Frames(1);
+  return AssertionSuccess();
+}
+
 ::testing::AssertionResult Driver::Type(std::string_view name, std::string_view text) {
   engine::Node* n = Find(name);
   if (n && !n->Get<ui::InputField>()) return AssertionFailure() << "type into " << Quote(name) << ": not an input field";

@@ -64,6 +64,12 @@ class Driver {
   bool RunUntil(const std::function<bool()>& done, int max_frames = 600);
 
   ::testing::AssertionResult Tap(std::string_view name);
+  // Taps a node of the 3D table: its centre as the table view's camera shows it, as a
+  // touch. Refused when the node is hidden, lies off the view, or another collider is
+  // nearer along the ray (the node's own collider, or one below it, must be hit first).
+  ::testing::AssertionResult TapOnTable(std::string_view name);
+  // Where the table view's camera shows a node's centre; nothing when it shows no table.
+  std::optional<glm::vec2> TablePoint(std::string_view name) const;
   // Taps the field, types the text and presses Enter (which ends the edit).
   ::testing::AssertionResult Type(std::string_view name, std::string_view text);
   void Back();

@@ -26,6 +26,21 @@ void Camera3D::Configure(engine::Params& params) {
 
 void Die::Configure(engine::Params& params) { tint = params.Color("tint", tint); }
 
+gfx::space3d::WorldQuad FlatPiece::Quad() const {
+  const glm::mat4 world = node().WorldMatrix();
+  const auto at = [&world, this](float x, float z) {
+    return glm::vec3(world * glm::vec4(x * size.x * 0.5f, 0.0f, z * size.y * 0.5f, 1.0f));
+  };
+  return {at(-1, -1), at(1, -1), at(1, 1), at(-1, 1)};
+}
+
+void FlatPiece::Configure(engine::Params& params) {
+  image = params.String("image", image);
+  size = params.Vec2("size", size);
+  tint = params.Color("tint", tint);
+  cells = params.Int("cells", cells);
+}
+
 gfx::space3d::OrientedBox BoxCollider::WorldBox() const {
   const glm::mat4 world = node().WorldMatrix();
   const glm::vec3 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2])));
@@ -58,13 +73,18 @@ gfx::space3d::Camera TableView::ViewCamera() const {
 void TableView::Draw(engine::DrawContext& ctx) {
   const Camera3D* cam = camera();
   if (!cam) return;
-  std::vector<gfx::space3d::DieInstance> dice;
-  for (const Die* d : engine().FindComponents<Die>()) {
-    dice.push_back({d->node().WorldMatrix(), ctx.Fade(d->tint)});
-  }
-  if (dice.empty()) return;
+  const gfx::space3d::Camera camera = cam->CameraFor(ctx.rect);
   ctx.canvas.PushClip(ctx.rect);
-  gfx::space3d::DiceRenderer(style_).Draw(ctx.canvas, cam->CameraFor(ctx.rect), dice);
+  for (const FlatPiece* piece : engine().FindComponents<FlatPiece>()) {
+    if (!piece->shown || piece->image.empty()) continue;
+    vertices_.clear();
+    if (gfx::space3d::ProjectQuad(camera, piece->Quad(), ctx.Fade(piece->tint), piece->cells, vertices_)) {
+      ctx.canvas.DrawTriangles(vertices_.data(), static_cast<int>(vertices_.size()), piece->image);
+    }
+  }
+  dice_.clear();
+  for (const Die* d : engine().FindComponents<Die>()) dice_.push_back({d->node().WorldMatrix(), ctx.Fade(d->tint)});
+  if (!dice_.empty()) gfx::space3d::DiceRenderer(style_).Draw(ctx.canvas, camera, dice_);
   ctx.canvas.PopClip();
 }
 
@@ -88,6 +108,7 @@ void Install(engine::Engine& engine) {
   if (r.Has("table_view")) return;
   r.Register<Camera3D>("camera3d");
   r.Register<Die>("die");
+  r.Register<FlatPiece>("flat_piece");
   r.Register<BoxCollider>("box_collider");
   r.Register<TableView>("table_view");
 }

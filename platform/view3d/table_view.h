@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -14,6 +15,7 @@
 #include "platform/gfx/space3d/camera.h"
 #include "platform/gfx/space3d/dice_renderer.h"
 #include "platform/gfx/space3d/ray_cast.h"
+#include "platform/gfx/space3d/world_quad.h"
 
 namespace engine {
 class Engine;
@@ -39,6 +41,20 @@ class Die : public engine::Clonable<Die> {
   void Configure(engine::Params& params) override;
 };
 
+// A flat textured piece lying in its node's local XZ plane (facing +Y), drawn under
+// the dice: the board, shadows, keep-slot markers. The image's top edge lies towards -Z.
+class FlatPiece : public engine::Clonable<FlatPiece> {
+ public:
+  std::string image;
+  glm::vec2 size{1.0f};  // along local X and Z
+  gfx::Color tint{255, 255, 255, 255};
+  int cells = 4;         // per side, to hide the affine texture mapping
+  bool shown = true;
+
+  gfx::space3d::WorldQuad Quad() const;
+  void Configure(engine::Params& params) override;
+};
+
 // A box that ray casts from taps can hit; layers and tags are the node's.
 class BoxCollider : public engine::Clonable<BoxCollider> {
  public:
@@ -49,7 +65,8 @@ class BoxCollider : public engine::Clonable<BoxCollider> {
   void Configure(engine::Params& params) override;
 };
 
-// Draws the dice of the loaded scenes through a camera into its node's box.
+// Draws the flat pieces, then the dice, of the loaded scenes through a camera into its
+// node's box.
 class TableView : public engine::Clonable<TableView> {
  public:
   void Configure(engine::Params& params) override;
@@ -62,6 +79,8 @@ class TableView : public engine::Clonable<TableView> {
  private:
   engine::NodeRef camera_;
   gfx::space3d::DiceStyle style_;
+  std::vector<gfx::space3d::DieInstance> dice_;     // reused from frame to frame
+  std::vector<gfx::Vertex> vertices_;
 };
 
 struct Hit {
@@ -75,7 +94,7 @@ struct Hit {
 std::optional<Hit> Raycast(const engine::Engine& engine, glm::vec2 pixel, float max_distance,
                            uint32_t layer_mask = gfx::space3d::kAllLayers);
 
-// Registers "camera3d", "die", "box_collider" and "table_view".
+// Registers "camera3d", "die", "flat_piece", "box_collider" and "table_view".
 void Install(engine::Engine& engine);
 
 }  // namespace view3d

@@ -17,7 +17,35 @@ int32_t CountOf(const MatchSpec& spec, SeatKind kind) {
   return n;
 }
 
+constexpr size_t kMaxSeatWords = 4;
+
 }  // namespace
+
+std::string ParseSeatWords(const std::vector<std::string>& words, MatchSpec& spec) {
+  if (words.size() < 2 || words.size() > kMaxSeatWords) return "2 to 4 seats are needed";
+  spec.seats.clear();
+  int32_t level = -1;
+  for (const std::string& seat : words) {
+    if (seat == "human") {
+      spec.seats.push_back(SeatKind::Human);
+    } else if (seat == "off") {
+      spec.seats.push_back(SeatKind::Off);
+    } else if (seat.size() == 4 && seat.starts_with("bot") && seat[3] >= '0' && seat[3] <= '2') {
+      const int32_t seatLevel = seat[3] - '0';
+      if (level >= 0 && seatLevel != level) {
+        return "the computer seats of one match play at one level: bot" + std::to_string(level) + " and " + seat +
+               " cannot be mixed";
+      }
+      level = seatLevel;
+      spec.seats.push_back(SeatKind::Bot);
+    } else {
+      return "unknown seat \"" + seat + "\" (bot0, bot1, bot2, human or off)";
+    }
+  }
+  if (OccupiedSeats(spec) == 0) return "every seat is off";
+  spec.kiLevel = level >= 0 ? level : 2;
+  return "";
+}
 
 int32_t OccupiedSeats(const MatchSpec& spec) { return HumanSeats(spec) + CountOf(spec, SeatKind::Bot); }
 
@@ -73,13 +101,15 @@ RuntimePlayer BuildPlayer(const MatchSpec& spec, int32_t n) {
   return player;
 }
 
-lockstep::AssetDatabase BuildAssets(bool online) {
+lockstep::AssetDatabase BuildAssets(bool playTurnTimer, int32_t playTurnTicks) {
   lockstep::AssetDatabase assets = GameAssets::CreateDatabase();
   if (TurnConfig* playTurn = assets.FindMutableByPath<TurnConfig>(GameAssets::kPlayTurnConfigPath)) {
-    playTurn->UsesTimer = online;
-    playTurn->TurnDurationInTicks = GameAssets::kPlayTurnTicks;
+    playTurn->UsesTimer = playTurnTimer;
+    playTurn->TurnDurationInTicks = playTurnTicks;
   }
   return assets;
 }
+
+lockstep::AssetDatabase BuildAssets(bool online) { return BuildAssets(online, GameAssets::kPlayTurnTicks); }
 
 }  // namespace Sim::Headless

@@ -2,6 +2,7 @@
 // A match as the game setup describes it, and the settings block and assets the room
 // manager would start it with, for runs without screens (tests, tools, benchmarks).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/asset_database.h"
@@ -25,6 +26,10 @@ struct MatchSpec {
   bool online = false;
 };
 
+// The seat words of the tools ("human", "bot0".."bot2", "off"), 2 to 4 of them, into the
+// spec's seats and level; a match has one level. The fault, or "" when they read.
+std::string ParseSeatWords(const std::vector<std::string>& words, MatchSpec& spec);
+
 // Humans and computer seats, the columns of the card.
 int32_t OccupiedSeats(const MatchSpec& spec);
 int32_t HumanSeats(const MatchSpec& spec);
@@ -39,8 +44,10 @@ std::vector<Category> CardRows(const RuleOptions& options);
 RuntimeConfig BuildConfig(const MatchSpec& spec);
 // The player block the phone sends for its n-th human seat.
 RuntimePlayer BuildPlayer(const MatchSpec& spec, int32_t n);
-// The game's assets with the play turn patched as the room manager does: timer off
-// locally, on with 3600 ticks online.
+// The game's assets with the play turn's timer patched, a copy per run, as the room
+// manager starts a run: on or off, and its length in ticks.
+lockstep::AssetDatabase BuildAssets(bool playTurnTimer, int32_t playTurnTicks);
+// The shipped patch: timer off locally, on with 3600 ticks online.
 lockstep::AssetDatabase BuildAssets(bool online);
 
 }  // namespace Sim::Headless

@@ -26,8 +26,6 @@ class ScriptedPhone {
 
  private:
   void SendWorkingDone(const Frame& frame);
-  void Roll(const Frame& frame, int32_t localIndex);
-  void Commit(const Frame& frame, int32_t localIndex);
   int32_t LocalIndexOf(lockstep::PlayerRef player) const;
 
   lockstep::Runner<Game>& runner_;

@@ -69,6 +69,23 @@ TEST_F(CanvasTest, DrawsImagesStretchedTintedAndPartlyFilled) {
   EXPECT_EQ(At(125, 150), kBlack);
 }
 
+TEST_F(CanvasTest, ALargePictureDrawsTheSameFromItsResampledCopyAndFadesOverWhatLiesBelow) {
+  // The table picture, 1080x1920, shrunk into 100x180: tinted, faded and plain.
+  canvas().Clear(kBlack);
+  canvas().DrawImage("images/table_1", {0, 0, 100, 180}, kWhite);
+  const Color plain = At(50, 90);
+  EXPECT_GT(plain.g, plain.r) << "the green felt";
+  canvas().DrawImage("images/table_1", {100, 0, 100, 180}, kRed);
+  EXPECT_LT(At(150, 90).g, 5);
+  canvas().FillRect({0, 180, 200, 20}, kWhite);
+  canvas().DrawImage("images/table_1", {0, 180, 100, 180}, {255, 255, 255, 128});
+  const Color faded = At(50, 190);
+  EXPECT_GT(faded.r, plain.r + 60) << "half the white below shows through";
+  // An opaque picture at full opacity covers what lies below completely.
+  canvas().DrawImage("images/table_1", {100, 180, 100, 180}, kWhite);
+  EXPECT_TRUE(Near(At(150, 190), At(50, 10), 40));
+}
+
 TEST_F(CanvasTest, MissingImageDrawsNothingAndIsLoggedOnce) {
   test_support::LogCapture log;
   canvas().Clear(kBlack);
