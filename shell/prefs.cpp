@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/core/utf8.h"
 #include "platform/engine/settings_store.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
@@ -122,6 +123,7 @@ struct TextPref {
   std::string* field;
   std::string defaultKey;  // the interface text that is the default; "" for an empty default
   bool emptyIsDefault = false;
+  bool seatName = false;  // cut to Prefs::kMaxNameLength characters
 
   std::string Default() const { return defaultKey.empty() ? std::string() : TextLookup::Get(defaultKey); }
 };
@@ -133,9 +135,9 @@ std::vector<TextPref> TextPrefs() {
   for (int32_t i = 0; i < Prefs::kSeats; ++i) {
     const std::string n = std::to_string(i + 1);
     const auto seat = static_cast<size_t>(i);
-    prefs.push_back({"prevs_opponentName" + n, &P::playerName[seat], std::string(kNameDefaults[seat]), true});
-    prefs.push_back({"prevs_aiName" + n, &P::aiName[seat], "Opponent_Name" + n});
-    prefs.push_back({"prevs_opponentName" + n + "Input", &P::playerNameInput[seat], ""});
+    prefs.push_back({"prevs_opponentName" + n, &P::playerName[seat], std::string(kNameDefaults[seat]), true, true});
+    prefs.push_back({"prevs_aiName" + n, &P::aiName[seat], "Opponent_Name" + n, false, true});
+    prefs.push_back({"prevs_opponentName" + n + "Input", &P::playerNameInput[seat], "", false, true});
   }
   prefs.push_back({"prevs_backendName", &P::backendName, "BACKEND_GUEST"});
   prefs.push_back({"prevs_saveGame", &P::saveGame, ""});
@@ -205,8 +207,11 @@ void Prefs::LoadPrefs() {
   LoadInts(kSeatKinds, *store);
   theme = store->GetInt(kTheme.key, kTheme.loadDefault);
   for (const TextPref& p : TextPrefs()) {
-    *p.field = store->GetString(p.key, p.Default());
-    if (p.emptyIsDefault && p.field->empty()) *p.field = p.Default();
+    const std::string fallback = p.Default();
+    *p.field = store->GetString(p.key, fallback);
+    // What was stored is cut, the interface's own defaults never are.
+    if (p.seatName && *p.field != fallback) *p.field = CutName(*p.field);
+    if (p.emptyIsDefault && p.field->empty()) *p.field = fallback;
   }
   diceLook = 0;
   if (!CheckPrefs()) {
@@ -365,6 +370,8 @@ int32_t SeatOf(int32_t kind, int32_t n) {
 }
 
 }  // namespace
+
+std::string Prefs::CutName(std::string_view name) { return std::string(core::utf8::Prefix(name, kMaxNameLength)); }
 
 int32_t Prefs::CountOpponents() { return kSeats - CountKind(Globals::GEGNER_AUS) - 1; }
 int32_t Prefs::CountHumans() { return CountKind(Globals::GEGNER_MENSCH); }

@@ -28,6 +28,9 @@ struct Prefs {
   static constexpr int32_t kSeats = 4;
   static constexpr int32_t kStatsSlots = 3;
   static constexpr int32_t kStatsPlaces = 6;
+  // Seat names in whole characters (code points): longer ones would not fit the
+  // player block a match start sends.
+  static constexpr size_t kMaxNameLength = 20;
 
   // Seats.
   static inline std::array<std::string, kSeats> playerName;
@@ -129,6 +132,7 @@ struct Prefs {
   static bool IsWaterfall() { return settings_waterfall == 0; }
 
   // Seats.
+  static std::string CutName(std::string_view name);
   static int32_t CountOpponents();
   static int32_t CountHumans();
   static int32_t CountKIs();

@@ -51,7 +51,8 @@ struct ShellHooks {
   // the success haptic of a win, the online match's provisional start in the backend.
   std::function<bool()> showInterstitial = [] { return false; };
   std::function<void()> achievementsGameEnd = [] {};
-  std::function<void()> killHintToasts = [] {};
+  // Filled by shell::Install with the play screen's toasts.
+  std::function<void()> killHintToasts;
   std::function<void()> successHaptic = [] {};
   std::function<void()> createStatisticStart = [] {};
 };

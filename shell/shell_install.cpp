@@ -10,6 +10,7 @@
 #include "shell/popup_info.h"
 #include "shell/popup_input.h"
 #include "shell/prefs.h"
+#include "shell/screens/game_setup/game_setup.h"
 #include "shell/start_main.h"
 #include "shell/world.h"
 #include "online/room_manager.h"
@@ -17,6 +18,8 @@
 #include "play/dice/dice_install.h"
 #include "play/loader/game_loader.h"
 #include "play/loader/runtime_config_container.h"
+#include "play/hints/hint_manager.h"
+#include "play/overlays_install.h"
 
 namespace shell {
 
@@ -33,6 +36,11 @@ void FillMatchHooks(ShellHooks& hooks) {
   if (!hooks.confirmGameOver) {
     hooks.confirmGameOver = [] {
       if (Game* game = Game::getInstance()) game->GameOverOK(1);
+    };
+  }
+  if (!hooks.killHintToasts) {
+    hooks.killHintToasts = [] {
+      if (HintManager* toasts = HintManager::Instance()) toasts->Kill();
     };
   }
   if (!hooks.returnFromResult) {
@@ -64,6 +72,7 @@ void Install(engine::Engine& engine, ShellContext context) {
   r.Register<Game>("Game");
   dice::Register(r);
   r.Register<GameLoader>("GameLoader");
+  play::InstallOverlays(r);
   r.Register<StartMain>("StartMain");
   r.Register<ButtonClickSound>("ButtonClickSound");
   r.Register<PopupAlert>("PopupAlert")
@@ -92,6 +101,38 @@ void Install(engine::Engine& engine, ShellContext context) {
       .Method("SetTouchBlock", &Hauptmenu::SetTouchBlock)
       .Method("onLowRating", &Hauptmenu::onLowRating)
       .Method("onHighRating", &Hauptmenu::onHighRating);
+  r.Register<GameSetup>("GameSetup")
+      .Method("Abbrechen", &GameSetup::Abbrechen)
+      .Method("Freepressed", &GameSetup::Freepressed)
+      .Method("SetTouchBlock", &GameSetup::SetTouchBlock)
+      .Method("PlayersChanged", &GameSetup::PlayersChanged)
+      .Method("EndInput1", &GameSetup::EndInput1)
+      .Method("EndInput2", &GameSetup::EndInput2)
+      .Method("EndInput3", &GameSetup::EndInput3)
+      .Method("EndInput4", &GameSetup::EndInput4)
+      .Method("LevelEasyClicked", &GameSetup::LevelEasyClicked)
+      .Method("LevelMediumClicked", &GameSetup::LevelMediumClicked)
+      .Method("LevelHardClicked", &GameSetup::LevelHardClicked)
+      .Method("ModusClassicClicked", &GameSetup::ModusClassicClicked)
+      .Method("Modus6Clicked", &GameSetup::Modus6Clicked)
+      .Method("ModusUserClicked", &GameSetup::ModusUserClicked)
+      .Method("PressWaterfall", &GameSetup::PressWaterfall)
+      .Method("Press1Pair", &GameSetup::Press1Pair)
+      .Method("Press2Pair", &GameSetup::Press2Pair)
+      .Method("Press3Pair", &GameSetup::Press3Pair)
+      .Method("Press2Tripple", &GameSetup::Press2Tripple)
+      .Method("PressDiffPairsVal", &GameSetup::PressDiffPairsVal)
+      .Method("Press1PairVariant", &GameSetup::Press1PairVariant)
+      .Method("Press2PairVariant", &GameSetup::Press2PairVariant)
+      .Method("Press3PairVariant", &GameSetup::Press3PairVariant)
+      .Method("PressBonus", &GameSetup::PressBonus)
+      .Method("PressSmall", &GameSetup::PressSmall)
+      .Method("PressPoker", &GameSetup::PressPoker)
+      .Method("PressFullhouse", &GameSetup::PressFullhouse)
+      .Method("PressQuintra", &GameSetup::PressQuintra)
+      .Method("PressDrilling", &GameSetup::PressDrilling)
+      .Method("PressVierling", &GameSetup::PressVierling)
+      .Method("DiceCountClicked", &GameSetup::DiceCountClicked);
 }
 
 }  // namespace shell

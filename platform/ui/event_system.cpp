@@ -65,6 +65,9 @@ void EventSystem::Press(engine::Engine& engine, glm::vec2 p) {
     ClearFocus();
     focus_ = field;
     if (PointerTarget* f = focus_.Get()) f->OnSelect();
+  } else if (PointerTarget* f = focus_.Get()) {
+    // Enter ends an edit but leaves the field selected: a new tap starts the next one.
+    f->OnSelect();
   }
   press_pos_ = last_pos_ = p;
   PointerTarget* t = press_.Get();

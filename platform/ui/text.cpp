@@ -108,7 +108,16 @@ bool Text::Fits(int size_px, float w, float h) const {
   if (!style_.wrap) {
     return canvas->MeasureText(text_, size_px, style_.bold) <= w && size_px * kLineHeight <= h;
   }
-  return CountLines(*canvas, text_, size_px, style_.bold, w) * size_px * kLineHeight <= h;
+  if (CountLines(*canvas, text_, size_px, style_.bold, w) * size_px * kLineHeight > h) return false;
+  // Lines break between words only: a word wider than the box would stick out.
+  std::string_view rest = text_;
+  while (!rest.empty()) {
+    const size_t end = rest.find_first_of(" \n");
+    if (canvas->MeasureText(rest.substr(0, end), size_px, style_.bold) > w) return false;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return true;
 }
 
 int Text::FitSize(float w, float h, float k) const {
@@ -139,6 +148,13 @@ int Text::DrawnFontSize() const {
   if (!best_fit_) return font_size_;
   const gfx::Rect r = node().ScreenRect();
   return FitSize(r.w, r.h, engine().screen().pixels_per_unit());
+}
+
+bool Text::FitsBox() const {
+  if (!engine().canvas() || text_.empty()) return true;
+  const gfx::Rect r = node().ScreenRect();
+  const float k = engine().screen().pixels_per_unit();
+  return Fits(std::max(1, static_cast<int>(std::lround(static_cast<float>(DrawnFontSize()) * k))), r.w, r.h);
 }
 
 void Text::Draw(engine::DrawContext& ctx) {

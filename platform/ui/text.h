@@ -41,6 +41,10 @@ class Text : public engine::Clonable<Text, Graphic> {
   float PreferredWidth() const;
   // The font size it is drawn at: font_size, or the best fit for its box.
   int DrawnFontSize() const;
+  // Whether the text, at the size it is drawn at, stays inside its box: its lines in
+  // height and, when it wraps, every word in width (lines break between words only).
+  // True without a canvas to measure with.
+  bool FitsBox() const;
 
   void Configure(engine::Params& params) override;
   void Awake() override;

@@ -105,13 +105,17 @@ void Game::GameOverOK(int /*result*/) {
 }
 
 engine::Routine Game::ShowResultScreen(bool afterAdvert) {
+  // The game over may have been told by the plain alert (this build has no game-over
+  // popup) and confirmed without it (self-play, a second way to OK): it goes too.
   if (afterAdvert) {
     W->UnloadScene(kGameOverScene);
+    W->UnloadScene("UI_PopupAlert");
     co_await engine::seconds(kAdvertPause);
     W->LoadScene(kResultScene);
   } else {
     W->LoadScene(kResultScene);
     W->UnloadScene(kGameOverScene);
+    W->UnloadScene("UI_PopupAlert");
   }
 }
 

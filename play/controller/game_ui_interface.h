@@ -42,6 +42,14 @@ class GameUIInterface {
   virtual void SetScreenShown(bool shown) = 0;
   // The entrance punch once a new match is set up.
   virtual void PlayEntrance() = 0;
+  // The game interface and the four top buttons (the result screen hides them).
+  virtual void ActivateButtons(bool on) = 0;
+  // The panel after a match: a new game or leave.
+  virtual void ShowButtonPanel() = 0;
+  // Leaves the match to the main menu; with ask, after the player confirms.
+  virtual void Beenden(bool ask) = 0;
+  // The screen's entrance trigger "IN", when an overlay over it has closed.
+  virtual void PlayIn() = 0;
 
   // View halves of the match handlers, after the controller's state half.
   virtual void OnPlayCommandReceived(const Sim::EventPlayCommandReceived& event) = 0;

@@ -57,6 +57,8 @@ TEST(GameOver, ASecondOkIsIgnored) {
   m.game().GameOverOK(1);
   m.game().GameOverOK(1);
   EXPECT_EQ(m.game().MatchesConfirmed(), 1);
+  ASSERT_TRUE(m.app.WaitForScene("UI_Game_Result"));
+  ASSERT_TRUE(m.app.TapWhenReady("ButtonMainMenu"));
   EXPECT_TRUE(m.app.WaitForScene("UI_Game", false));
   EXPECT_TRUE(m.app.WaitForMainMenu());
 }

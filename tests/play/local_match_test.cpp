@@ -128,7 +128,10 @@ TEST_P(LocalMatch, RunsToItsEndAndRecordsIt) {
                       std::pair<std::string, std::string>{"Won", own == Sim::EndState::Win ? "1" : "0"}),
             ended->params.end());
 
-  // Back in the main menu; the second match sends "StartSecondGame", the first never did.
+  // The result screen; its main-menu button leaves the play screen too. The second
+  // match sends "StartSecondGame", the first never did.
+  ASSERT_TRUE(m.app.WaitForScene("UI_Game_Result"));
+  ASSERT_TRUE(m.app.TapWhenReady("ButtonMainMenu"));
   EXPECT_TRUE(m.app.WaitForScene("UI_Game", false));
   EXPECT_TRUE(m.app.WaitForMainMenu());
   if (c.mode == 0) {

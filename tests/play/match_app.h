@@ -24,6 +24,7 @@ constexpr int kMatchFrames = 40'000;
 struct MatchAppOptions {
   uint64_t seed = 7;
   int32_t selfPlay = 1;
+  testkit::DriverOptions::Drawing drawing = testkit::DriverOptions::Drawing::Recording;
 };
 
 class MatchApp {
@@ -34,7 +35,9 @@ class MatchApp {
   static shell_test::AppOptions Prepare(const MatchAppOptions& options) {
     Globals::SeedRandom(options.seed);
     Globals::SELFPLAY = options.selfPlay;
-    return shell_test::AppOptions{};
+    shell_test::AppOptions app;
+    app.drawing = options.drawing;
+    return app;
   }
 
   ~MatchApp() { Globals::SELFPLAY = 0; }

@@ -44,7 +44,10 @@ TEST(Seats, NamesAndColoursFollowTheSetupSeats) {
           << label << " column " << column;
     }
     m.game().ShowGameOverRequester(Sim::EndReason::Normal);
-    m.game().GameOverOK(1);
+    ASSERT_TRUE(m.app.TapWhenReady("ButtonOK")) << label;
+    ASSERT_TRUE(m.app.WaitForScene("UI_Game_Result")) << label;
+    ASSERT_TRUE(m.app.TapWhenReady("ButtonMainMenu")) << label;
+    ASSERT_TRUE(m.app.WaitForMainMenu()) << label;
     // Back in the menu the setup's seats are the stored ones again.
     EXPECT_EQ(Prefs::gegnerart[1], c.seats[1] == "off" ? Globals::GEGNER_AUS
                                    : c.seats[1] == "human" ? Globals::GEGNER_MENSCH

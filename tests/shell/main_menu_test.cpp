@@ -151,14 +151,17 @@ TEST(MainMenu, ANewGameOverASavedOneAsksFirst) {
   EXPECT_TRUE(Prefs::SaveGameAvailable());
   EXPECT_TRUE(app.driver().IsActive("ButtonContinue"));
 
-  // Yes drops it and opens the game setup (this build has none: the menu comes back).
+  // Yes drops it and opens the game setup; back from there, the menu offers no continue.
   ASSERT_TRUE(app.TapWhenReady("ButtonOffline"));
   ASSERT_TRUE(app.WaitForScene("UI_PopupAlert"));
   ASSERT_TRUE(app.TapWhenReady("ButtonOK"));
-  ASSERT_TRUE(app.WaitForMainMenu());
+  ASSERT_TRUE(app.WaitForScene("UI_Game_Setup"));
   EXPECT_FALSE(Prefs::SaveGameAvailable());
   EXPECT_EQ(Prefs::saveGameAvailable, 1);
   EXPECT_EQ(app.Stored("prevs_saveGame"), "");
+  ASSERT_TRUE(app.driver().RunUntil([&] { return !app.driver().engine().input().touch_block(); }));
+  app.driver().Back();
+  ASSERT_TRUE(app.WaitForMainMenu());
   EXPECT_FALSE(app.driver().IsActive("ButtonContinue"));
   EXPECT_EQ(app.Text("TextNewGame"), "Play offline");
 }
@@ -166,11 +169,9 @@ TEST(MainMenu, ANewGameOverASavedOneAsksFirst) {
 TEST(MainMenu, ANewGameWithoutASavedOneAsksNothing) {
   ShellApp app;
   ASSERT_TRUE(app.WaitForMainMenu());
-  LogCapture log;
   ASSERT_TRUE(app.TapWhenReady("ButtonOffline"));
-  // This build has no game setup yet: the menu takes its place again.
-  ASSERT_TRUE(app.driver().RunUntil([&] { return log.Contains("UI_Game_Setup"); }));
-  ASSERT_TRUE(app.WaitForMainMenu());
+  ASSERT_TRUE(app.WaitForScene("UI_Game_Setup"));
+  EXPECT_FALSE(app.SceneLoaded("UI_Hauptmenu"));
   EXPECT_FALSE(app.SceneLoaded("UI_PopupAlert"));
   EXPECT_EQ(Prefs::saveGameAvailable, 1);
 }

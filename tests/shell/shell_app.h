@@ -23,7 +23,7 @@ class ManualBackendLogin final : public BackendLogin {
  public:
   void Update(bool texts_ready, double) override { started = started || texts_ready; }
   bool loginOK() const override { return finished; }
-  bool loggedIn() const override { return false; }
+  bool loggedIn() const override { return logged_in; }
   bool HasInternet() const override { return internet; }
   std::string backendId() const override { return id; }
   bool analyticsReady() const override { return true; }
@@ -31,6 +31,7 @@ class ManualBackendLogin final : public BackendLogin {
   bool started = false;
   bool finished = false;
   bool internet = false;
+  bool logged_in = false;
   std::string id = "B-1";
 };
 

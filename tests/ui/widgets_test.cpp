@@ -93,6 +93,9 @@ TEST_F(WidgetsTest, InputFieldKeepsToItsLimitInCharactersAndEndsEditOnEnter) {
   EXPECT_EQ(field->text(), "Приве");
   field->SetText("");
   EXPECT_EQ(field->ShownText(), "Your name");
+  // Enter ended that edit; tapping the same field again starts the next one.
+  EXPECT_TRUE(d.Type("Name", "Ann"));
+  EXPECT_EQ(d.Text("Name"), "Ann");
 }
 
 TEST_F(WidgetsTest, BackspaceDeletesOneCharacterAndPasswordsAreMasked) {
@@ -171,6 +174,25 @@ TEST_F(WidgetsTest, BestFitMeasuresOnlyWhenTheTextTheFontOrTheBoxChanges) {
     EXPECT_EQ(d.recording()->measure_count(), after) << c.what;
   }
   EXPECT_LT(fit->DrawnFontSize(), 28) << "a longer, bolder text in a narrower box";
+}
+
+TEST_F(WidgetsTest, FitsBoxTellsWhetherTheDrawnTextStaysInItsBox) {
+  auto* fit = d.Find("Fit")->Get<ui::Text>();
+  EXPECT_TRUE(fit->FitsBox()) << "best fit found a size";
+  fit->SetBestFit(true, 40, 60);
+  EXPECT_FALSE(fit->FitsBox()) << "21 characters at 40 are 420 wide, the box 300";
+  fit->style().wrap = true;
+  fit->SetBestFit(true, 10, 60);
+  fit->SetText("Sixteen letters! too");
+  EXPECT_TRUE(fit->FitsBox());
+  fit->SetBestFit(false, 10, 60);
+  fit->SetFontSize(40);
+  EXPECT_FALSE(fit->FitsBox()) << "two lines of 48 in 60";
+  fit->SetText("Averyveryverylongword");
+  fit->SetFontSize(30);
+  EXPECT_FALSE(fit->FitsBox()) << "one line high, but the one word is 315 wide";
+  fit->SetFontSize(28);
+  EXPECT_TRUE(fit->FitsBox());
 }
 
 TEST_F(WidgetsTest, CanvasGroupAlphaMultipliesIntoChildren) {
