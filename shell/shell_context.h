@@ -27,8 +27,9 @@ struct ShellHooks {
   // The play screen: the leave request of a local match, the game-over popup's OK, the
   // confirmed leaving of an online match, the match controller's way back from the
   // result screen.
-  // confirmGameOver and returnFromResult: the match controller's unless set.
-  std::function<void()> requestLeaveMatch = [] {};
+  // requestLeaveMatch, confirmGameOver and returnFromResult: the match controller's
+  // unless set.
+  std::function<void()> requestLeaveMatch;
   std::function<void()> confirmGameOver;
   std::function<void()> leaveOnlineMatch = [] {};
   std::function<void()> returnFromResult;

@@ -33,6 +33,11 @@ void FillMatchHooks(ShellHooks& hooks) {
       if (GameLoader* loader = GameLoader::Instance()) loader->Load(multiplayer, cont, ingame);
     };
   }
+  if (!hooks.requestLeaveMatch) {
+    hooks.requestLeaveMatch = [] {
+      if (Game* game = Game::getInstance()) game->LeaveLocalMatch();
+    };
+  }
   if (!hooks.confirmGameOver) {
     hooks.confirmGameOver = [] {
       if (Game* game = Game::getInstance()) game->GameOverOK(1);

@@ -63,7 +63,7 @@ void World::JumpMenu(int code) {
       PopupAlertData::okPressed.Subscribe(this, &World::backToMainmenu);
       makeAlert(0, "Exit_Text", "Exit_Warning", true, PopupAlertData::OK_CANCEL_BUTTON);
     } else {
-      context_->hooks.requestLeaveMatch();
+      if (context_->hooks.requestLeaveMatch) context_->hooks.requestLeaveMatch();
     }
     return;
   }

@@ -77,6 +77,9 @@ class Game : public engine::Behaviour {
   void ShutDownSimulation(Sim::EndReason reason);
   void ShowGameOverRequester(Sim::EndReason reason);
   void GameOverOK(int result);
+  // The back key in a local match with no play screen to ask: the match stops, its save
+  // stays for Continue, and the main menu comes back.
+  void LeaveLocalMatch();
   void ActivateZZZ();
   void StartShowBestMove();
   void updateTimer(int32_t seat);

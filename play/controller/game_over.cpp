@@ -5,6 +5,7 @@
 #include "platform/engine/settings_store.h"
 #include "play/controller/game.h"
 #include "play/controller/game_over_table.h"
+#include "play/loader/game_loader.h"
 #include "play/state/game_data.h"
 #include "shell/backend_login.h"
 #include "shell/debug.h"
@@ -117,6 +118,14 @@ engine::Routine Game::ShowResultScreen(bool afterAdvert) {
     W->UnloadScene(kGameOverScene);
     W->UnloadScene("UI_PopupAlert");
   }
+}
+
+void Game::LeaveLocalMatch() {
+  if (GUI) return;  // the play screen carries the request out itself
+  if (GameLoader* loader = GameLoader::Instance()) loader->Stop();
+  engine().Service<SimulationRunners>().StopAll();
+  SetupStatus = ::SetupStatus::SetupStart;
+  ReturnToMainMenu();
 }
 
 void Game::ReturnToMainMenu() {

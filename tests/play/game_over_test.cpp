@@ -134,3 +134,26 @@ TEST(MatchLoader, GivesUpWhenSeatingNeverCompletes) {
 
 }  // namespace
 }  // namespace play_test
+
+namespace play_test {
+namespace {
+
+TEST(LeaveMatch, TheBackKeyWithoutAPlayScreenStopsTheMatchAndKeepsItsSave) {
+  MatchApp m({.selfPlay = 0});
+  ASSERT_TRUE(m.app.WaitForMainMenu());
+  m.StartMatch({"human", "bot1"}, 0);
+  ASSERT_TRUE(m.RunUntilSetUp());
+  ASSERT_TRUE(m.app.WaitForScene("UI_Game"));
+  // The first seat change writes the save.
+  ASSERT_TRUE(m.app.driver().RunUntil([] { return Prefs::SaveGameAvailable(); }, 600));
+  m.app.driver().Back();
+  EXPECT_TRUE(m.app.WaitForScene("UI_Game", false));
+  EXPECT_TRUE(m.app.WaitForMainMenu());
+  EXPECT_FALSE(RoomManager::Runners().Current()->IsRunning());
+  EXPECT_TRUE(Prefs::SaveGameAvailable());
+  EXPECT_TRUE(m.app.driver().IsActive("ButtonContinue"));
+  for (const auto& e : m.app.services.analytics.events) EXPECT_NE(e.name, "EventGameended");
+}
+
+}  // namespace
+}  // namespace play_test
