@@ -49,7 +49,7 @@ bool Bubble::Set(const Category& category, const std::optional<Roll>& roll, bool
   }
   const bool rolled = Globals::currentRoll > 0 || Globals::CREATE_SAMPLES;
   const int32_t seat = Globals::currentPlayer;
-  if (!rolled || !roll || (forced && forced != &category) || category.GetScore(seat) != 0) {
+  if (!rolled || !roll || (forced && forced != &category) || category.GetScoreRTC(seat) != 0) {
     Hide();
     return false;
   }
@@ -65,7 +65,7 @@ bool Bubble::Set(const Category& category, const std::optional<Roll>& roll, bool
   if (!node().active_self()) node().SetActive(true);
   if (auto* button = node().Get<ui::Button>()) {
     const Game* game = Game::getInstance();
-    button->SetInteractable(game && game->BubblesInteractable && !game->pending);
+    button->SetInteractable(game && game->BubblesInteractable && game->PersonMayAct());
   }
   if (row) CalcButtonPosition(*row, seat);
   shell::SetNodeActive(image, true);
@@ -83,7 +83,7 @@ void Bubble::Update() {
   auto* button = node().Get<ui::Button>();
   const Game* game = Game::getInstance();
   if (!button || !game) return;
-  const bool on = game->BubblesInteractable && !game->pending;
+  const bool on = game->BubblesInteractable && game->PersonMayAct();
   if (button->interactable() != on) button->SetInteractable(on);
 }
 

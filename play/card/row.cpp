@@ -36,7 +36,7 @@ void Row::UpdateCurrentScore(int32_t seat, bool animate) {
   const Category* row = category();
   if (!cell || !row) return;
   if (animate) {
-    cell->StartCountAnim(*row, row->GetScore(seat), row->getCoolFactor(seat));
+    cell->StartCountAnim(*row, row->GetScoreRTC(seat), row->getCoolFactor(seat));
   } else if (!cell->countAnim) {
     cell->UpdateScore(*row);
   }

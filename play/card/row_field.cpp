@@ -96,7 +96,7 @@ gfx::Color RowField::GetSubTotalColor(int32_t difference) { return card::ByDiffe
 void RowField::UpdateScore(int32_t shown) { SetText(shown == 0 ? "" : std::to_string(shown)); }
 
 void RowField::UpdateScore(const Category& row) {
-  value = row.GetScore(playernr);
+  value = row.GetScoreRTC(playernr);
   if (value <= 0) {
     SetText(value == Category::CATEGORY_CANCELED ? kStruck : "");
     return;

@@ -117,13 +117,11 @@ void GameUI::OnDestroy() {
 void GameUI::Update() {
   if (!G) return;
   // Whatever the poll saw last, nothing is offered that the verified frame does not allow.
-  if (!G->PersonMayAct()) {
-    G->BubblesInteractable = false;
-    SetRollButton(false);
-  }
+  const bool mayAct = G->PersonMayAct();
+  if (!mayAct) SetRollButton(false);
   if (backToMainmenuRequested_) {
     const auto* roll = On<ui::Button>(rollButton);
-    if ((roll && roll->interactable()) || G->BubblesInteractable) CarryOutLeave();
+    if ((roll && roll->interactable()) || (G->BubblesInteractable && mayAct)) CarryOutLeave();
   }
 }
 

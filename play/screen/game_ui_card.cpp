@@ -152,7 +152,8 @@ void GameUI::UpdateScoreCard(bool showBubbles, bool playerIndicatorOnly) {
     }
   }
   const Player* current = GameData::GetPlayerWithID(Globals::currentPlayer);
-  G->BubblesInteractable = Globals::currentPlayer >= 0 && showBubbles && current && current->me && G->PersonMayAct();
+  // Taps also wait for the verified frame (each bubble asks it every frame).
+  G->BubblesInteractable = Globals::currentPlayer >= 0 && showBubbles && current && current->me;
   const Sim::RuleOptions options = MatchOptions();
   const bool fromTop = Sim::IsWaterfall(options);
   bool right = true;
