@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 #include "play/card/card_colors.h"
 #include "play/card/row.h"
+#include "play/card/own_person.h"
 #include "play/controller/game.h"
 #include "play/state/game_data.h"
 #include "shell/globals.h"
@@ -23,13 +24,6 @@ bool IsUpper(Sim::CategoryType t) {
   return t >= Sim::CategoryType::Aces && t <= Sim::CategoryType::Sixes;
 }
 
-// Whether the seat that plays now is a person on this phone.
-bool CurrentIsOwnPerson() {
-  const World* w = World::getInstance();
-  if (w && w->multiplayer) return Globals::currentPlayer == GameData::GetMeNr();
-  const Player* seat = GameData::GetPlayerWithID(Globals::currentPlayer);
-  return seat && seat->me && !seat->bot;
-}
 
 }  // namespace
 
@@ -140,7 +134,7 @@ void RowField::StartCountAnim(const Category& row, int32_t score, CoolFactor gra
     EndCount();
   }
   World* w = World::getInstance();
-  if (w && CurrentIsOwnPerson()) {
+  if (w && card::CurrentIsOwnPerson()) {
     if (grade == CoolFactor::Good_Wow) w->playSound(Sounds::Wow);
     if (grade == CoolFactor::Bad_Sigh) w->playSound(Sounds::Sigh);
   }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/params.h"
 #include "platform/ui/image.h"
+#include "play/card/own_person.h"
 #include "play/controller/game.h"
 #include "play/state/game_data.h"
 #include "shell/globals.h"
@@ -13,12 +14,6 @@
 
 namespace {
 
-bool CurrentIsOwnPerson() {
-  const World* w = World::getInstance();
-  if (w && w->multiplayer) return Globals::currentPlayer == GameData::GetMeNr();
-  const Player* seat = GameData::GetPlayerWithID(Globals::currentPlayer);
-  return seat && seat->me && !seat->bot;
-}
 
 constexpr double kWarnAt[] = {0.3, 0.2, 0.1};
 
@@ -83,7 +78,7 @@ void Timer::Follow(const Sim::Frame& frame) {
 
 void Timer::Set() {
   const int32_t remaining = static_cast<int32_t>(std::nearbyint(static_cast<double>(maxTime - time)));
-  if (remaining != lastVal && CurrentIsOwnPerson() && warned < 3) {
+  if (remaining != lastVal && card::CurrentIsOwnPerson() && warned < 3) {
     const double limit = Globals::TIME_MULTIPLAYER * 60 * kWarnAt[warned];
     if (remaining < limit) {
       lastVal = remaining;

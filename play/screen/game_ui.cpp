@@ -1,5 +1,6 @@
 // The play screen's life and the view halves of the match handlers.
 #include "play/screen/game_ui.h"
+#include "play/screen/widget_on.h"
 
 #include "online/room_manager.h"
 #include "platform/engine/animator.h"
@@ -24,13 +25,10 @@
 #include "sim/components.h"
 #include "sim/score_card.h"
 
+using play::On;
+
 namespace {
 
-template <class T>
-T* On(const engine::NodeRef& ref) {
-  engine::Node* n = ref.Get();
-  return n ? n->Get<T>() : nullptr;
-}
 
 const Sim::Frame* VerifiedFrame() {
   const SimulationRunners::Runner* runner = RoomManager::Runners().Current();

@@ -13,6 +13,7 @@
 #include "play/info/game_info.h"
 #include "play/loader/game_loader.h"
 #include "play/screen/game_ui.h"
+#include "play/screen/widget_on.h"
 #include "play/state/game_data.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
@@ -22,13 +23,10 @@
 #include "shell/world.h"
 #include "sim/client/eva.h"
 
+using play::On;
+
 namespace {
 
-template <class T>
-T* On(const engine::NodeRef& ref) {
-  engine::Node* n = ref.Get();
-  return n ? n->Get<T>() : nullptr;
-}
 
 constexpr const char* kAnimOn = "images/card/anim_on";
 constexpr const char* kAnimOff = "images/card/anim_off";

@@ -10,6 +10,7 @@
 #include "play/card/row_field.h"
 #include "play/controller/game.h"
 #include "play/screen/game_ui.h"
+#include "play/screen/widget_on.h"
 #include "play/state/game_data.h"
 #include "shell/globals.h"
 #include "shell/node_helpers.h"
@@ -17,16 +18,13 @@
 #include "shell/world.h"
 #include "sim/rule_values.h"
 
+using play::On;
+
 namespace {
 
 // The tallest a row gets; a long card shares the sheet's height.
 constexpr float kMaxRowHeight = 60.0f;
 
-template <class T>
-T* On(const engine::NodeRef& ref) {
-  engine::Node* n = ref.Get();
-  return n ? n->Get<T>() : nullptr;
-}
 
 bool IsSum(Sim::CategoryType t) {
   return t == Sim::CategoryType::Bonus || t == Sim::CategoryType::Total || t == Sim::CategoryType::SubTotal;
