@@ -142,7 +142,8 @@ bool TapPlayer::Step() {
   const Sim::Frame* frame = m_.Frame();
   if (m_.game().ended || (frame && frame->Global().GameOver)) return false;
   CheckOffers();
-  if (frame) CheckComputerTurn(*frame);
+  // The refused taps are a search of the screen each: every fourth frame is enough.
+  if (frame && (++steps_ % 4) == 0) CheckComputerTurn(*frame);
   if (!PersonActs()) m_.app.driver().Frames(1);
   return true;
 }

@@ -38,6 +38,7 @@ class TapPlayer {
 
   play_test::MatchApp& m_;
   int lastComputerSeat_ = -1;
+  int steps_ = 0;
   int token_ = 0;
 };
 
