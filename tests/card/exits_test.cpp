@@ -57,5 +57,31 @@ TEST(PlayScreenExits, TheBackKeyOnTheGameOverPopupIsItsOk) {
   EXPECT_TRUE(m.app.WaitForScene("UI_Game_Result"));
 }
 
+TEST(PlayScreenExits, NeuGivesAFreshCardAndAPlayableFirstTurn) {
+  play_test::MatchApp m({.selfPlay = 0});
+  ASSERT_TRUE(m.app.WaitForMainMenu());
+  Prefs::autoRoll = 0;
+  Prefs::diceanimation = Prefs::ANIMATION_AUS;
+  m.StartMatch({"human", "bot1"}, Prefs::MODUS_CLASSIC);
+  ASSERT_TRUE(m.RunUntilSetUp());
+  TapPlayer player(m);
+  ASSERT_TRUE(m.app.driver().RunUntil([&] { return player.Step() && player.commitTaps >= 2; }, play_test::kMatchFrames));
+  auto* screen = dynamic_cast<GameUI*>(m.game().GUI);
+  ASSERT_NE(screen, nullptr);
+  screen->ShowButtonPanel();
+  ASSERT_TRUE(m.app.TapWhenReady("ButtonNeu"));
+  m.app.driver().Frames(3);
+  ASSERT_TRUE(m.RunUntilSetUp());
+  ASSERT_TRUE(m.app.driver().RunUntil([&] { return m.app.driver().IsActive("RollButton") && m.game().PersonMayAct(); }, 2000));
+  for (const Category& row : GameData::GetCategoryList()) {
+    for (int32_t seat = 0; seat < 2; ++seat) EXPECT_EQ(row.GetScoreRTC(seat), 0) << Sim::CategoryTypeName(row.type);
+  }
+  EXPECT_FALSE(m.app.driver().IsActive("ButtonPanel"));
+  EXPECT_EQ(m.game().GUI, screen) << "the screen stays over the restart";
+  const int before = player.rollsReceived;
+  ASSERT_TRUE(m.app.TapWhenReady("RollButton"));
+  EXPECT_TRUE(m.app.driver().RunUntil([&] { return player.rollsReceived == before + 1; }, 600));
+}
+
 }  // namespace
 }  // namespace card_test
