@@ -36,7 +36,11 @@ struct ShellHooks {
   std::function<void()> returnFromResult;
   // The winner shown by the game-over variant of the alert: avatar path (empty when
   // there is no winner) and whether the glow shows.
-  std::function<std::pair<std::string, bool>()> winner = [] { return std::pair<std::string, bool>{}; };
+  // The match controller's unless set.
+  std::function<std::pair<std::string, bool>()> winner;
+  // A special achievement of this phone's first seat (its index); the achievements
+  // service is not built yet.
+  std::function<void(int32_t index)> specialAchievement = [](int32_t) {};
   // The online lobby; the default has none and returns to the main menu.
   std::function<void()> loadMatchMakingScreen;
   std::function<void()> displayNameChanged = [] {};

@@ -30,6 +30,9 @@
 #include "play/loader/runtime_config_container.h"
 #include "play/hints/hint_manager.h"
 #include "play/overlays_install.h"
+#include "play/screen/game_ui.h"
+#include "play/screen/screen_install.h"
+#include "play/state/game_data.h"
 
 namespace shell {
 
@@ -45,7 +48,21 @@ void FillMatchHooks(ShellHooks& hooks) {
   }
   if (!hooks.requestLeaveMatch) {
     hooks.requestLeaveMatch = [] {
-      if (Game* game = Game::getInstance()) game->LeaveLocalMatch();
+      Game* game = Game::getInstance();
+      if (!game) return;
+      // With a play screen the request waits there until a person can act.
+      if (auto* screen = dynamic_cast<GameUI*>(game->GUI)) {
+        screen->BackClicked();
+      } else {
+        game->LeaveLocalMatch();
+      }
+    };
+  }
+  if (!hooks.winner) {
+    hooks.winner = [] {
+      const Player* best = GameData::GetPlayerWithID(GameData::GetWinnerID());
+      if (!best) return std::pair<std::string, bool>{};
+      return std::pair<std::string, bool>{best->GetAvatarTexture(), GameData::AmIWinner()};
     };
   }
   if (!hooks.confirmGameOver) {
@@ -88,6 +105,7 @@ void Install(engine::Engine& engine, ShellContext context) {
   dice::Register(r);
   r.Register<GameLoader>("GameLoader");
   play::InstallOverlays(r);
+  play::InstallScreen(r);
   r.Register<StartMain>("StartMain");
   r.Register<ButtonClickSound>("ButtonClickSound");
   r.Register<PopupAlert>("PopupAlert")

@@ -13,6 +13,7 @@
 #include "shell/prefs.h"
 #include "shell/hub/world.h"
 #include "sim/components.h"
+#include "sim/systems/move_checks.h"
 
 namespace {
 
@@ -101,6 +102,10 @@ void Game::SendRoll() {
   Sim::PlayCommand trimmed;
   trimmed.Data.sample = command.Data.sample;
   for (int32_t i = 0; i < count && i < command.Data.dice.size(); ++i) trimmed.Data.dice.push_back(command.Data.dice[i]);
+  if (const auto refused = Sim::CheckRoll(*frame, trimmed.Data)) {
+    Debug::LogError("Wurf nicht gesendet: " + *refused);
+    return;
+  }
   ActivateZZZ();
   SendCommand(frame->Global().CurrentTurn.Player, trimmed);
 }
@@ -110,9 +115,25 @@ void Game::SendCommit(Sim::CategoryType type, int32_t points) {
   if (!frame || pending) return;
   Sim::CommitCommand command;
   command.Data = Sim::CommitCommandData{static_cast<int32_t>(type), points};
+  if (const auto refused = Sim::CheckCommit(*frame, frame->Global().CurrentTurn.Player, command.Data)) {
+    Debug::LogError("Eintrag nicht gesendet: " + *refused);
+    return;
+  }
   working = true;
   ActivateZZZ();
   SendCommand(frame->Global().CurrentTurn.Player, command);
+}
+
+bool Game::PersonMayAct() const {
+  const Sim::Frame* frame = Verified();
+  if (!frame || pending || SetupStatus != ::SetupStatus::SetupComplete) return false;
+  const Sim::TurnData& turn = frame->Global().CurrentTurn;
+  if (frame->Global().GameOver || turn.Type != Sim::TurnType::Play || turn.Status != Sim::TurnStatus::Active ||
+      static_cast<bool>(turn.Working) || !IsLocalSlot(turn.Player)) {
+    return false;
+  }
+  const Sim::Actor* seat = frame->Get<Sim::Actor>(turn.Entity);
+  return seat && !seat->IsBot;
 }
 
 void Game::SaveGame(const Sim::Frame& frame) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/engine/behaviour.h"
+#include "platform/engine/node.h"
 #include "platform/core/random.h"
 #include "platform/lockstep/command.h"
 #include "platform/lockstep/player_ref.h"
@@ -52,6 +53,13 @@ class Game : public engine::Behaviour {
   GameUIInterface* GUI = nullptr;
   std::optional<Roll> roll;
   const Sim::Frame* vFrame = nullptr;
+  // The cell that shows the last commit; a restart destroys the rows under it.
+  engine::NodeRef oldSelected;
+
+  // Whether a person here may roll, keep or write now: the verified frame shows a play
+  // turn, active and not presenting, of a person's slot on this device, and nothing of
+  // ours is pending.
+  bool PersonMayAct() const;
 
   // Registers a cup with a view (null: back to the one without).
   void SetDiceCup(DiceCupInterface* cup);

@@ -42,7 +42,7 @@ void PopupAlert::Start() {
   SetNodeText(body_, shown(PopupAlertData::text));
   SetNodeActive(line2_, false);
 
-  if (winner_.Get() && world) {
+  if (winner_.Get() && world && world->context().hooks.winner) {
     const auto [avatar, glow] = world->context().hooks.winner();
     SetNodeActive(winner_, !avatar.empty());
     if (engine::Node* image = winner_image_.Get()) {

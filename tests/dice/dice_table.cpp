@@ -42,6 +42,8 @@ DiceTable::DiceTable(TableOptions options)
   driver_->RunUntil([this] { return (cup_ = engine().FindComponent<DiceCup>()) != nullptr; });
   driver_->Frames(1);
   EXPECT_NE(cup_, nullptr) << "the play scene has no dice cup";
+  // The table alone: the score card over it would cover what the pixel probes read.
+  if (engine::Node* card = driver_->Find("GameUI")) card->SetActive(false);
 }
 
 DiceTable::~DiceTable() { driver_.reset(); }

@@ -55,7 +55,7 @@ TEST(GameOver, ASecondOkIsIgnored) {
   m.game().ShowGameOverRequester(EndReason::Timeout);
   EXPECT_TRUE(m.game().ended);
   EXPECT_EQ(PopupAlertData::headline, "Result_Lost");
-  EXPECT_TRUE(m.app.WaitForScene("UI_PopupAlert"));
+  EXPECT_TRUE(m.app.WaitForScene("UI_PopupGameover"));
   m.game().GameOverOK(1);
   m.game().GameOverOK(1);
   EXPECT_EQ(m.game().MatchesConfirmed(), 1);

@@ -44,10 +44,10 @@ TEST(GameResult, AfterASelfPlayedMatchShowsTheOutcomeAndHandsOverToThePlayScreen
   ASSERT_TRUE(PlayToGameOver(m));
   FakeGameUI screen;
   m.game().GUI = &screen;
-  ASSERT_TRUE(m.app.TapWhenReady("ButtonOK"));
+  ASSERT_TRUE(m.app.TapWhenReady("ButtonGameoverOK"));
   ASSERT_TRUE(m.app.WaitForScene("UI_Game_Result"));
   m.app.driver().Seconds(0.5);
-  EXPECT_FALSE(m.app.SceneLoaded("UI_PopupAlert"));
+  EXPECT_FALSE(m.app.SceneLoaded("UI_PopupGameover"));
 
   const Sim::Frame* frame = m.Frame();
   ASSERT_NE(frame, nullptr);

@@ -25,6 +25,7 @@ struct MatchAppOptions {
   uint64_t seed = 7;
   int32_t selfPlay = 1;
   testkit::DriverOptions::Drawing drawing = testkit::DriverOptions::Drawing::Recording;
+  std::string language = "en";
 };
 
 class MatchApp {
@@ -37,6 +38,7 @@ class MatchApp {
     Globals::SELFPLAY = options.selfPlay;
     shell_test::AppOptions app;
     app.drawing = options.drawing;
+    app.language = options.language;
     return app;
   }
 

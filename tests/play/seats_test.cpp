@@ -44,7 +44,7 @@ TEST(Seats, NamesAndColoursFollowTheSetupSeats) {
           << label << " column " << column;
     }
     m.game().ShowGameOverRequester(Sim::EndReason::Normal);
-    ASSERT_TRUE(m.app.TapWhenReady("ButtonOK")) << label;
+    ASSERT_TRUE(m.app.TapWhenReady("ButtonGameoverOK")) << label;
     ASSERT_TRUE(m.app.WaitForScene("UI_Game_Result")) << label;
     ASSERT_TRUE(m.app.TapWhenReady("ButtonMainMenu")) << label;
     ASSERT_TRUE(m.app.WaitForMainMenu()) << label;
