@@ -13,7 +13,7 @@
 #include "shell/globals.h"
 #include "shell/node_helpers.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "sim/client/client_scoring.h"
 #include "sim/client/roll.h"
 #include "sim/rule_values.h"

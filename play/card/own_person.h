@@ -3,7 +3,7 @@
 // locally a human seat. Sounds and warnings are for that person only.
 #include "play/state/game_data.h"
 #include "shell/globals.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 
 namespace card {
 

@@ -15,7 +15,7 @@
 #include "shell/globals.h"
 #include "shell/node_helpers.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "sim/client/eva.h"
 
 namespace {

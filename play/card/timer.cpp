@@ -9,7 +9,7 @@
 #include "play/state/game_data.h"
 #include "shell/globals.h"
 #include "shell/node_helpers.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "sim/game.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "shell/debug.h"
 #include "shell/globals.h"
 #include "shell/node_helpers.h"
-#include "shell/popup_alert_data.h"
+#include "shell/popups/popup_alert_data.h"
 #include "shell/prefs.h"
-#include "shell/world.h"
+#include "shell/hub/world.h"
 #include "sim/client/eva.h"
 
 using play::On;

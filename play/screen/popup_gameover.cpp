@@ -5,8 +5,8 @@
 #include "platform/ui/image.h"
 #include "play/state/game_data.h"
 #include "shell/node_helpers.h"
-#include "shell/popup_alert_data.h"
-#include "shell/world.h"
+#include "shell/popups/popup_alert_data.h"
+#include "shell/hub/world.h"
 
 void PopupGameover::Configure(engine::Params& params) {
   auto ref = [&](std::string_view key) { return engine::NodeRef(params.NodeAt(key)); };

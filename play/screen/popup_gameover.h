@@ -3,7 +3,7 @@
 // own avatar, a glow for a win; its OK (and the back key) hands over to the controller.
 #include "platform/engine/behaviour.h"
 #include "platform/engine/node.h"
-#include "shell/popup_buttons.h"
+#include "shell/popups/popup_buttons.h"
 
 class PopupGameover : public engine::Behaviour {
  public:
