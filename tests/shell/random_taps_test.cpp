@@ -21,6 +21,7 @@
 #include "shell/menu/hauptmenu.h"
 #include "shell/menu/menu_manager.h"
 #include "shell/popups/popup_alert_data.h"
+#include "play/info/game_info.h"
 #include "shell/screens/game_setup/game_setup.h"
 #include "shell/screens/info/info.h"
 #include "shell/screens/invite/invite.h"
@@ -173,11 +174,11 @@ class TapRun {
       popup_up = popup_up || engine().scenes().IsLoadQueued(popup);
     }
 
-    // Each open screen listens to the bar once and, but the share screen, to invitations.
+    // Each open screen listens to the bar once and, but the share screen and the rules overlay, to invitations.
     const size_t invited = engine().FindComponents<Hauptmenu>(true).size() + engine().FindComponents<Statistiken>(true).size() +
                            engine().FindComponents<SettingsUI>(true).size() + engine().FindComponents<Info>(true).size() +
                            engine().FindComponents<Manual>(true).size() + engine().FindComponents<GameSetup>(true).size();
-    const size_t bar = invited + engine().FindComponents<Invite>(true).size();
+    const size_t bar = invited + engine().FindComponents<Invite>(true).size() + engine().FindComponents<Game_Info>(true).size();
     EXPECT_LE(MenuManager::onPressed.SubscriberCount(), bar) << "bar subscriber left, " << Where();
     EXPECT_LE(World::onInvited.SubscriberCount(), invited) << "invitation subscriber left, " << Where();
     if (!popup_up) {
