@@ -8,6 +8,11 @@
 namespace ui {
 namespace {
 
+// A size in reference units drawn at k pixels per unit; never below one pixel.
+int PixelSize(int size, float k) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * k)));
+}
+
 struct AlignName {
   std::string_view name;
   gfx::HAlign h;
@@ -95,8 +100,7 @@ float Text::PreferredWidth() const {
   const gfx::Canvas* canvas = engine().canvas();
   if (!canvas) return 0;
   const float k = engine().screen().pixels_per_unit();
-  const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(font_size_) * k)));
-  return canvas->MeasureText(text_, px, style_.bold) / k;
+  return canvas->MeasureText(text_, PixelSize(font_size_, k), style_.bold) / k;
 }
 
 bool Text::Fits(int size_px, float w, float h) const {
@@ -134,11 +138,10 @@ int Text::FitSize(float w, float h, float k) const {
 int Text::MeasureFitSize(float w, float h, float k) const {
   // Sizes are in reference units; fitting is judged in pixels.
   int lo = std::max(1, min_size_), hi = std::max(lo, max_size_);
-  auto px = [k](int size) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * k))); };
-  if (Fits(px(hi), w, h)) return hi;
+  if (Fits(PixelSize(hi, k), w, h)) return hi;
   while (lo < hi) {
     const int mid = (lo + hi + 1) / 2;
-    if (Fits(px(mid), w, h)) lo = mid;
+    if (Fits(PixelSize(mid, k), w, h)) lo = mid;
     else hi = mid - 1;
   }
   return lo;
@@ -154,7 +157,7 @@ bool Text::FitsBox() const {
   if (!engine().canvas() || text_.empty()) return true;
   const gfx::Rect r = node().ScreenRect();
   const float k = engine().screen().pixels_per_unit();
-  return Fits(std::max(1, static_cast<int>(std::lround(static_cast<float>(DrawnFontSize()) * k))), r.w, r.h);
+  return Fits(PixelSize(DrawnFontSize(), k), r.w, r.h);
 }
 
 void Text::Draw(engine::DrawContext& ctx) {
@@ -163,7 +166,7 @@ void Text::Draw(engine::DrawContext& ctx) {
   style.color = DrawColor(ctx);
   if (style.color.a == 0) return;
   const int size = best_fit_ ? FitSize(ctx.rect.w, ctx.rect.h, ctx.pixels_per_unit) : font_size_;
-  style.font_size = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * ctx.pixels_per_unit)));
+  style.font_size = PixelSize(size, ctx.pixels_per_unit);
   ctx.canvas.DrawText(text_, ctx.rect, style);
 }
 
