@@ -22,6 +22,7 @@
 #include "shell/menu/menu_manager.h"
 #include "shell/popups/popup_alert_data.h"
 #include "play/info/game_info.h"
+#include "play/screen/game_ui.h"
 #include "shell/screens/game_setup/game_setup.h"
 #include "shell/screens/info/info.h"
 #include "shell/screens/invite/invite.h"
@@ -37,6 +38,9 @@ namespace {
 // A blocker up longer than this without a break is stuck (the longest animation that
 // holds it, the main menu's intro, takes 0.4 s).
 constexpr double kStuckSeconds = 3.0;
+// A leave asked for in a local match waits, behind the blocker, for a person's turn: the
+// computer seats' turns before it may take longer than any animation.
+constexpr double kDeferredLeaveSeconds = 30.0;
 
 int EnvInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
@@ -156,10 +160,17 @@ class TapRun {
     }
   }
 
+  bool LeaveWaiting() {
+    for (const GameUI* screen : engine().FindComponents<GameUI>(true)) {
+      if (screen->backToMainmenuRequested()) return true;
+    }
+    return false;
+  }
+
   void Check() {
     const double now = engine().clock().unscaled_time();
     if (!engine().input().touch_block()) blocked_since_ = now;
-    EXPECT_LT(now - blocked_since_, kStuckSeconds) << "touch blocker stuck, " << Where();
+    EXPECT_LT(now - blocked_since_, LeaveWaiting() ? kDeferredLeaveSeconds : kStuckSeconds) << "touch blocker stuck, " << Where();
 
     std::map<std::string, int> screens;
     bool popup_up = false;
@@ -198,10 +209,12 @@ class TapRun {
 };
 
 TEST(RandomTaps, NoStuckBlockerNoDuplicateScreenNoLeftoverSubscriber) {
+  // QUINTRA_TAP_FIRST_SEED replays one failing seed without the ones before it.
+  const int first = EnvInt("QUINTRA_TAP_FIRST_SEED", 1);
   const int seeds = EnvInt("QUINTRA_TAP_SEEDS", 4);
   const int steps = EnvInt("QUINTRA_TAP_STEPS", 400);
   int taken = 0;
-  for (int seed = 1; seed <= seeds && !::testing::Test::HasFailure(); ++seed) {
+  for (int seed = first; seed < first + seeds && !::testing::Test::HasFailure(); ++seed) {
     TapRun run(static_cast<uint64_t>(seed));
     taken += run.Run(steps);
   }
