@@ -169,8 +169,13 @@ class TapRun {
 
   void Check() {
     const double now = engine().clock().unscaled_time();
-    if (!engine().input().touch_block()) blocked_since_ = now;
-    EXPECT_LT(now - blocked_since_, LeaveWaiting() ? kDeferredLeaveSeconds : kStuckSeconds) << "touch blocker stuck, " << Where();
+    if (!engine().input().touch_block()) {
+      blocked_since_ = now;
+      leave_in_stretch_ = false;
+    }
+    // The leave's own animation follows the wait under the same blocker.
+    leave_in_stretch_ = leave_in_stretch_ || LeaveWaiting();
+    EXPECT_LT(now - blocked_since_, leave_in_stretch_ ? kDeferredLeaveSeconds : kStuckSeconds) << "touch blocker stuck, " << Where();
 
     std::map<std::string, int> screens;
     bool popup_up = false;
@@ -206,6 +211,7 @@ class TapRun {
   int step_ = 0;
   std::deque<std::string> recent_;
   double blocked_since_ = 0;
+  bool leave_in_stretch_ = false;
 };
 
 TEST(RandomTaps, NoStuckBlockerNoDuplicateScreenNoLeftoverSubscriber) {
