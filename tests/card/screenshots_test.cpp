@@ -48,6 +48,7 @@ TEST_P(CardScreenshots, MidMatchWithBubbles) {
   ASSERT_TRUE(ready);
   m.app.driver().Frames(2);
   EXPECT_TRUE(player.faults.empty());
+  std::filesystem::create_directories(kShots);
   EXPECT_TRUE(m.app.driver().SaveScreenshot(kShots / s.file));
 }
 
