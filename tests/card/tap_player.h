@@ -42,6 +42,20 @@ class TapPlayer {
   int token_ = 0;
 };
 
+// Frames without drawing while it lives: what the driver checks of a tap (shown,
+// interactable, uncovered) needs no canvas, and drawing is what makes long runs slow.
+class Undrawn {
+ public:
+  explicit Undrawn(testkit::Driver& d) : engine_(d.engine()), canvas_(engine_.canvas()) { engine_.SetCanvas(nullptr); }
+  ~Undrawn() { engine_.SetCanvas(canvas_); }
+  Undrawn(const Undrawn&) = delete;
+  Undrawn& operator=(const Undrawn&) = delete;
+
+ private:
+  engine::Engine& engine_;
+  gfx::Canvas* canvas_;
+};
+
 // Every cell's text against the verified frame's card: "" open, "---" struck, else the
 // points (sums included). Empty when all match.
 std::vector<std::string> CardMismatches(testkit::Driver& d, const Sim::Frame& frame);
