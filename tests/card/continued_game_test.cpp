@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "play/card/row.h"
 #include "sim/components.h"
 #include "tap_player.h"
 
@@ -15,19 +14,6 @@ namespace card_test {
 namespace {
 
 nlohmann::json Saved() { return nlohmann::json::parse(Prefs::saveGame, nullptr, false); }
-
-std::vector<std::string> ShownBubbleNames(const GameUI& screen) {
-  std::vector<std::string> out;
-  for (const engine::NodeRef& ref : screen.Rows()) {
-    const Row* row = ref.Get() ? ref.Get()->Get<Row>() : nullptr;
-    if (!row) continue;
-    for (const bool right : {false, true}) {
-      const engine::Node* n = (right ? row->bubbleRight : row->bubbleLeft).Get();
-      if (n && n->ActiveInHierarchy()) out.push_back(GameUI::BubbleName(row->type(), right));
-    }
-  }
-  return out;
-}
 
 class ContinuedGame : public ::testing::TestWithParam<int> {};
 
@@ -67,14 +53,14 @@ TEST_P(ContinuedGame, BubblesAreAPreviewDuringTheCountdownThenTheRowLandsAndLeav
   for (int i = 0; i < 3000 && !ready; ++i) {
     d.Frames(1);
     player.CheckOffers();
-    const auto* screen = dynamic_cast<const GameUI*>(second.game().GUI);
-    const Sim::Frame* frame = second.Frame();
-    if (!screen || !frame) continue;
+    if (!second.game().GUI || !second.Frame()) continue;
     ready = second.game().SetupStatus == SetupStatus::SetupComplete && second.game().PersonMayAct();
     if (ready) break;
-    const std::vector<std::string> bubbles = ShownBubbleNames(*screen);
+    const auto bubbles = player.ShownBubbles();
     if (!bubbles.empty()) ++previewFrames;
-    for (const std::string& b : bubbles) EXPECT_FALSE(d.Tap(b)) << b << " taken before the person may act";
+    for (const auto& [type, right] : bubbles) {
+      EXPECT_FALSE(d.Tap(GameUI::BubbleName(type, right))) << GameUI::BubbleName(type, right) << " taken too early";
+    }
     EXPECT_FALSE(d.Tap("RollButton")) << "roll taken before the person may act";
   }
   ASSERT_TRUE(ready) << "the continued turn never came to the person";

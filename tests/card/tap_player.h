@@ -31,11 +31,12 @@ class TapPlayer {
   int computerTurnsChecked = 0;
   std::vector<std::string> faults;
 
+  // The bubbles the card shows: row type and whether it is the right one.
+  std::vector<std::pair<Sim::CategoryType, bool>> ShownBubbles() const;
+
  private:
   bool PersonActs();
   void CheckComputerTurn(const Sim::Frame& frame);
-  std::vector<std::pair<Sim::CategoryType, bool>> ShownBubbles() const;
-
   play_test::MatchApp& m_;
   int lastComputerSeat_ = -1;
   int steps_ = 0;
