@@ -60,6 +60,14 @@ void TableView::Configure(engine::Params& params) {
     camera_ = engine::NodeRef(c);
   }
   style_.face_image_prefix = params.String("face_prefix", style_.face_image_prefix);
+  const std::string part = params.String("part", "all");
+  if (part == "still") {
+    part_ = Part::Still;
+  } else if (part == "moving") {
+    part_ = Part::Moving;
+  } else if (part != "all") {
+    params.Error("part", "must be \"all\", \"still\" or \"moving\"");
+  }
 }
 
 const Camera3D* TableView::camera() const {
@@ -87,37 +95,41 @@ void TableView::Draw(engine::DrawContext& ctx) {
       }
     }
   };
-  // The pieces that never move (the board) are painted again only when the view or they change.
-  core::Hash64 version;
-  const auto add = [&version](const auto& value) { version.AddBytes(&value, sizeof value); };
-  add(camera.position);
-  add(camera.rotation);
-  add(camera.fov_y_degrees);
-  add(ctx.rect);
-  glm::vec2 low(1e9f), high(-1e9f);
-  for (const FlatPiece* piece : pieces) {
-    if (!piece->still || !piece->shown) continue;
-    const gfx::space3d::WorldQuad quad = piece->Quad();
-    add(quad);
-    add(ctx.Fade(piece->tint));
-    add(piece->cells);
-    version.AddText(piece->image);
-    for (const glm::vec3& corner : {quad.top_left, quad.top_right, quad.bottom_right, quad.bottom_left}) {
-      if (const auto p = camera.WorldToScreen(corner)) {
-        low = glm::min(low, glm::vec2(p->x, p->y));
-        high = glm::max(high, glm::vec2(p->x, p->y));
+  if (part_ != Part::Moving) {
+    // The pieces that never move (the board) are painted again only when the view or they change.
+    core::Hash64 version;
+    const auto add = [&version](const auto& value) { version.AddBytes(&value, sizeof value); };
+    add(camera.position);
+    add(camera.rotation);
+    add(camera.fov_y_degrees);
+    add(ctx.rect);
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (const FlatPiece* piece : pieces) {
+      if (!piece->still || !piece->shown) continue;
+      const gfx::space3d::WorldQuad quad = piece->Quad();
+      add(quad);
+      add(ctx.Fade(piece->tint));
+      add(piece->cells);
+      version.AddText(piece->image);
+      for (const glm::vec3& corner : {quad.top_left, quad.top_right, quad.bottom_right, quad.bottom_left}) {
+        if (const auto p = camera.WorldToScreen(corner)) {
+          low = glm::min(low, glm::vec2(p->x, p->y));
+          high = glm::max(high, glm::vec2(p->x, p->y));
+        }
       }
     }
+    if (high.x > low.x) {
+      ctx.canvas.DrawKept("table_view/" + std::to_string(node().id()), version.Value(),
+                          gfx::Rect{low.x, low.y, high.x - low.x, high.y - low.y},
+                          [&draw](gfx::Canvas& canvas) { draw(canvas, true); });
+    }
   }
-  if (high.x > low.x) {
-    ctx.canvas.DrawKept("table_view/" + std::to_string(node().id()), version.Value(),
-                        gfx::Rect{low.x, low.y, high.x - low.x, high.y - low.y},
-                        [&draw](gfx::Canvas& canvas) { draw(canvas, true); });
+  if (part_ != Part::Still) {
+    draw(ctx.canvas, false);
+    dice_.clear();
+    for (const Die* d : engine().FindComponents<Die>()) dice_.push_back({d->node().WorldMatrix(), ctx.Fade(d->tint)});
+    if (!dice_.empty()) gfx::space3d::DiceRenderer(style_).Draw(ctx.canvas, camera, dice_);
   }
-  draw(ctx.canvas, false);
-  dice_.clear();
-  for (const Die* d : engine().FindComponents<Die>()) dice_.push_back({d->node().WorldMatrix(), ctx.Fade(d->tint)});
-  if (!dice_.empty()) gfx::space3d::DiceRenderer(style_).Draw(ctx.canvas, camera, dice_);
   ctx.canvas.PopClip();
 }
 

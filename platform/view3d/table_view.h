@@ -67,9 +67,12 @@ class BoxCollider : public engine::Clonable<BoxCollider> {
 };
 
 // Draws the flat pieces, then the dice, of the loaded scenes through a camera into its
-// node's box.
+// node's box. A view may draw only the still pieces (the board, under an interface) or
+// only what moves (shadows, markers and dice, above it).
 class TableView : public engine::Clonable<TableView> {
  public:
+  enum class Part { All, Still, Moving };
+
   void Configure(engine::Params& params) override;
   void Draw(engine::DrawContext& ctx) override;
 
@@ -79,6 +82,7 @@ class TableView : public engine::Clonable<TableView> {
 
  private:
   engine::NodeRef camera_;
+  Part part_ = Part::All;
   gfx::space3d::DiceStyle style_;
   std::vector<gfx::space3d::DieInstance> dice_;     // reused from frame to frame
   std::vector<gfx::Vertex> vertices_;

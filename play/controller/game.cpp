@@ -50,7 +50,11 @@ void Game::OnDestroy() {
   if (okToken_) PopupAlertData::okPressed.Unsubscribe(*okToken_);
 }
 
-void Game::SetDiceCup(DiceCupInterface* cup) { diceCup = cup ? cup : viewlessCup_.get(); }
+void Game::SetDiceCup(DiceCupInterface* cup) {
+  // A continued match loads its dice before the table is up: the table takes them over.
+  if (cup && diceCup == viewlessCup_.get()) cup->LoadDices(viewlessCup_->DiceValues());
+  diceCup = cup ? cup : viewlessCup_.get();
+}
 
 const Sim::Frame* Game::Verified() const {
   const SimulationRunners::Runner* runner = engine().Service<SimulationRunners>().Current();

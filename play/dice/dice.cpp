@@ -56,6 +56,7 @@ bool Dice::TakeRoll(const RollDice& die) {
 
 void Dice::Roll(const std::shared_ptr<const DiceData>& throwData, const RollDice& die) {
   if (!TakeRoll(die)) return;
+  node().SetActive(true);
   throw_ = throwData;
   samples_ = throw_ ? &throw_->GetSampleData(diceNumber) : nullptr;
   engine::Node* m = model();
@@ -121,9 +122,10 @@ void Dice::ResetDice(bool forced) {
   }
   if (Prefs::layout != 1) {
     if (Prefs::diceanimation == 1) {
+      // Back in the cup: hidden until it is thrown (the table draws the dice above the card).
       node().SetWorldPosition(orgPos);
       node().SetWorldRotation(orgRot);
-      node().SetActive(true);
+      node().SetActive(false);
     } else {
       node().SetWorldPosition(diceStack ? diceStack->GetStackPosition(diceNumber) : orgPos);
       node().SetWorldRotation(orgRot);

@@ -81,6 +81,10 @@ void DiceCup::Init() {
   const int count = DiceCount();
   if (DiceStack* stack = diceStack()) stack->Init(count == 5 ? kFiveDiceShift * length_scale_ : 0.0f);
   if (engine::Node* sixth = dice_[5].Get()) sixth->SetActive(count == 6);
+  // Dice in the cup are not seen: each shows once it is thrown or moved into the keep row.
+  for (int i = 0; i < count; ++i) {
+    if (::Dice* d = GetDice(i); d && !d->stackPosition) d->node().SetActive(false);
+  }
   clean = true;
 }
 
@@ -178,7 +182,7 @@ void DiceCup::ShowDices() {
   for (int i = 0; i < count; ++i) GetDice(i)->ResetDice(true);
   for (int i = 0; i < count; ++i) {
     ::Dice* d = GetDice(i);
-    if (Prefs::diceanimation != 1) d->node().SetActive(true);
+    d->node().SetActive(true);
     if (engine::Node* m = d->model()) m->transform().rotation = glm::quat(1, 0, 0, 0);
     d->node().SetWorldRotation(engine::QuatFromEuler(GetStartRotation(d->value, 1)));
     StackPosition* slot = diceStack() ? diceStack()->GetFreeStack() : nullptr;

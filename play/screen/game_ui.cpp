@@ -8,6 +8,7 @@
 #include "platform/engine/params.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "play/card/row.h"
 #include "play/card/throw_info.h"
 #include "play/card/timer.h"
@@ -29,6 +30,8 @@ using play::On;
 
 namespace {
 
+constexpr gfx::Color kCaptionOn{255, 255, 255, 255};
+constexpr gfx::Color kCaptionOff{255, 255, 255, 110};
 
 const Sim::Frame* VerifiedFrame() {
   const SimulationRunners::Runner* runner = RoomManager::Runners().Current();
@@ -127,7 +130,8 @@ void GameUI::SetRollButton(bool allowed) {
   if (rollAllowed_ == allowed) return;
   rollAllowed_ = allowed;
   if (auto* button = On<ui::Button>(rollButton)) button->SetInteractable(allowed);
-  shell::SetNodeActive(rollCaption, allowed);
+  // A button without its caption reads as an empty pill: the caption stays, dimmed.
+  if (auto* caption = On<ui::Text>(rollCaption)) caption->SetTint(allowed ? kCaptionOn : kCaptionOff);
   if (auto* animator = On<engine::Animator>(rollButton)) {
     if (allowed) {
       animator->SetTrigger("Pulse");

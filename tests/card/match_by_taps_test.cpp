@@ -41,7 +41,11 @@ TEST_P(MatchByTaps, FromTheFirstRollToTheGameOverPopupAndOn) {
   ASSERT_EQ(GameData::GetCategoryList().size(), c.rows);
 
   TapPlayer player(m);
-  const bool over = player.PlayToGameOver();
+  bool over = false;
+  {
+    Undrawn fast(m.app.driver());
+    over = player.PlayToGameOver();
+  }
   if (!over) {
     const Sim::Frame* f = m.Frame();
     const auto& t = f->Global().CurrentTurn;

@@ -39,15 +39,19 @@ TEST_P(CardScreenshots, MidMatchWithBubbles) {
   TapPlayer player(m);
   // Some turns in, then the person's third roll with its bubbles.
   bool ready = false;
-  for (int i = 0; i < play_test::kMatchFrames && !ready; ++i) {
-    const Sim::Frame* f = m.Frame();
-    ready = player.commitTaps >= 2 && f && f->Global().CurrentTurn.RollCount == 3 && m.game().PersonMayAct() &&
-            m.game().BubblesInteractable;
-    if (!ready) player.Step();
+  {
+    Undrawn fast(m.app.driver());
+    for (int i = 0; i < play_test::kMatchFrames && !ready; ++i) {
+      const Sim::Frame* f = m.Frame();
+      ready = player.commitTaps >= 2 && f && f->Global().CurrentTurn.RollCount == 3 && m.game().PersonMayAct() &&
+              m.game().BubblesInteractable;
+      if (!ready) player.Step();
+    }
   }
   ASSERT_TRUE(ready);
   m.app.driver().Frames(2);
   EXPECT_TRUE(player.faults.empty());
+  std::filesystem::create_directories(kShots);
   EXPECT_TRUE(m.app.driver().SaveScreenshot(kShots / s.file));
 }
 

@@ -31,15 +31,30 @@ class TapPlayer {
   int computerTurnsChecked = 0;
   std::vector<std::string> faults;
 
+  // The bubbles the card shows: row type and whether it is the right one.
+  std::vector<std::pair<Sim::CategoryType, bool>> ShownBubbles() const;
+
  private:
   bool PersonActs();
   void CheckComputerTurn(const Sim::Frame& frame);
-  std::vector<std::pair<Sim::CategoryType, bool>> ShownBubbles() const;
-
   play_test::MatchApp& m_;
   int lastComputerSeat_ = -1;
   int steps_ = 0;
   int token_ = 0;
+};
+
+// Frames without drawing while it lives: what the driver checks of a tap (shown,
+// interactable, uncovered) needs no canvas, and drawing is what makes long runs slow.
+class Undrawn {
+ public:
+  explicit Undrawn(testkit::Driver& d) : engine_(d.engine()), canvas_(engine_.canvas()) { engine_.SetCanvas(nullptr); }
+  ~Undrawn() { engine_.SetCanvas(canvas_); }
+  Undrawn(const Undrawn&) = delete;
+  Undrawn& operator=(const Undrawn&) = delete;
+
+ private:
+  engine::Engine& engine_;
+  gfx::Canvas* canvas_;
 };
 
 // Every cell's text against the verified frame's card: "" open, "---" struck, else the

@@ -165,7 +165,9 @@ TEST(DiceCup, RestoredDiceMoveIntoTheKeepRowNoneOfThemKept) {
 TEST(DiceCup, WithFiveDiceTheKeepRowShiftsHalfASlotAndTheSixthDieIsGone) {
   DiceTable six({.dice = 6});
   const float row6 = six.cup().diceStack()->node().WorldPosition().x;
-  EXPECT_TRUE(six.die(5).node().ActiveInHierarchy());
+  EXPECT_FALSE(six.die(5).node().ActiveInHierarchy()) << "dice in the cup are not seen";
+  six.Roll({1, 2, 3, 4, 5, 6}, 1);
+  EXPECT_TRUE(six.die(5).node().ActiveInHierarchy()) << "the sixth die is thrown";
   DiceTable five({.dice = 5});
   const float row5 = five.cup().diceStack()->node().WorldPosition().x;
   const float slot = five.slot(1).node().WorldPosition().x - five.slot(0).node().WorldPosition().x;
