@@ -97,6 +97,21 @@ TEST(QuintraSim, PeersLeftAgreeWhenOneDropsOrStalls) {
   }
 }
 
+// Found by the soak: the host's phone, holding the one seat with a row still open, dies in
+// the countdown before that seat's last turn. The seats left have filled their cards, so
+// the match ends there; it used to hand the next turn to a seat with nothing to write.
+TEST(QuintraSim, ASeatLeavingBeforeItsLastTurnEndsTheMatchForTheSeatsLeft) {
+  const ToolRun run =
+      Tool("play --seed 4689 --seats human,human,human,human --preset 1 --peers 3 --delay-ms 41-50 --drop 0@4728");
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.lines.size(), 1u);
+  const nlohmann::json& line = run.lines[0];
+  EXPECT_EQ(line["droppedPeer"], 0);
+  // The dropped phone held seats 1 and 4; they lose, the best of the others wins.
+  EXPECT_EQ(line["endStates"], nlohmann::json({"Lost", "Win", "Lost", "Lost"}));
+  EXPECT_EQ(line["peerChecksums"][1], line["peerChecksums"][2]);
+}
+
 TEST(QuintraSim, SoakSummarisesItsMatches) {
   const ToolRun run = Tool("soak --seed 11 --matches 3");
   ASSERT_EQ(run.exitCode, 0);
