@@ -45,13 +45,18 @@ bool ValidMaxPlayers(int64_t value) { return value >= 2 && value <= 4; }
 }  // namespace
 
 // One member's end of the room's relay: what the member sent on the relay channel waits
-// here for the relay; what the relay sends goes straight out.
+// here for the relay. What the relay sends waits for the room's next due update: a checksum
+// forwarded between ticks goes out with the next tick, in the same write.
 class RoomService::RelayLink final : public lockstep::Transport {
  public:
   RelayLink(RoomSink& sink, ConnectionId connection) : sink_(sink), connection_(connection) {}
 
   void Send(std::vector<uint8_t> message) override {
-    if (open_) sink_.Send(connection_, net::EncodeRoomFrame(net::RoomChannel::Relay, message));
+    if (open_) outbox_.push_back(net::EncodeRoomFrame(net::RoomChannel::Relay, message));
+  }
+  void Release() {
+    for (auto& frame : outbox_) sink_.Send(connection_, std::move(frame));
+    outbox_.clear();
   }
   std::optional<std::vector<uint8_t>> Receive() override {
     if (inbox_.empty()) return std::nullopt;
@@ -63,6 +68,7 @@ class RoomService::RelayLink final : public lockstep::Transport {
   // The relay ended this member's part (a late join, a misbehaving peer): its phone hears it.
   void Close() override {
     if (!open_) return;
+    Release();
     Lose();
     sink_.Send(connection_, net::EncodeRoomFrame(net::RoomChannel::Room, Text(Json{{"ev", "relayClosed"}})));
   }
@@ -70,6 +76,7 @@ class RoomService::RelayLink final : public lockstep::Transport {
   void Lose() {
     open_ = false;
     inbox_.clear();
+    outbox_.clear();
   }
   void Arrived(std::vector<uint8_t> message) {
     if (open_) inbox_.push_back(std::move(message));
@@ -81,6 +88,7 @@ class RoomService::RelayLink final : public lockstep::Transport {
   ConnectionId connection_;
   bool open_ = true;
   std::deque<std::vector<uint8_t>> inbox_;
+  std::vector<std::vector<uint8_t>> outbox_;
 };
 
 struct RoomService::Member {
@@ -600,8 +608,9 @@ void RoomService::RelayFrame(Connection& connection, std::vector<uint8_t> payloa
   if (link == room->links.end() || !link->second->IsOpen()) return;
   link->second->Arrived(std::move(payload));
   if (room->due_ms && *room->due_ms <= clock_ms_) return UpdateRelay(*room, now_ms);
-  // Not due: the relay takes in what came (a checksum goes on at once) and its clock gets
-  // the time later, in one piece, which closes the same ticks at the same moments.
+  // Not due: the relay takes in what came (a checksum it forwards goes out with the next
+  // tick) and its clock gets the time later, in one piece, which closes the same ticks at
+  // the same moments.
   room->relay->Update(0);
   if (!room->relay->Finished()) return;
   core::log::Info(kChannel, "room '" + room->name + "': the run ended, no relay link is left");
@@ -615,6 +624,7 @@ void RoomService::UpdateRelay(Room& room, uint32_t now_ms) {
   const double seconds = static_cast<uint32_t>(now_ms - room.relay_time_ms) / 1000.0;
   room.relay_time_ms = now_ms;
   room.relay->Update(seconds);
+  for (auto& [actor, link] : room.links) link->Release();
   if (room.relay->Finished()) {
     core::log::Info(kChannel, "room '" + room.name + "': the run ended, no relay link is left");
     Unschedule(room);
