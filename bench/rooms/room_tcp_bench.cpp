@@ -205,7 +205,7 @@ int Connect(int port) {
   return fd;
 }
 
-// Logs in, connects, builds the room of four and starts its run.
+// Logs in, connects and builds the room of four.
 std::vector<std::unique_ptr<Peer>> BuildRoom(Services& services, int room) {
   std::vector<std::unique_ptr<Peer>> peers;
   for (int p = 0; p < 4; ++p) {
@@ -221,14 +221,20 @@ std::vector<std::unique_ptr<Peer>> BuildRoom(Services& services, int room) {
     AwaitNotice(*peer, "joined");
     peers.push_back(std::move(peer));
   }
-  Request(*peers[0], {{"op", "event"}, {"code", 110}});
+  return peers;
+}
+
+// Starts every room's run once all are built (peers in room order, four a room): the
+// master raises the start, every member joins the relay.
+void StartRuns(std::vector<std::unique_ptr<Peer>>& peers) {
+  for (size_t first = 0; first < peers.size(); first += 4) Request(*peers[first], {{"op", "event"}, {"code", 110}});
   for (auto& peer : peers) AwaitNotice(*peer, "event");
+  const auto join = net::EncodeRoomFrame(net::RoomChannel::Relay, lockstep::EncodeMessage(lockstep::JoinMessage{4, 1, std::vector<uint8_t>(200, 1)}));
   for (auto& peer : peers) {
-    Write(*peer, net::EncodeRoomFrame(net::RoomChannel::Relay, lockstep::EncodeMessage(lockstep::JoinMessage{4, 1, std::vector<uint8_t>(200, 1)})));
+    Write(*peer, join);
     Flush(*peer);
   }
   for (auto& peer : peers) AwaitStart(*peer);
-  return peers;
 }
 
 struct GeneratorResult {
@@ -336,6 +342,7 @@ void RoomsOverTcp(benchmark::State& state) {
   for (int r = 0; r < rooms; ++r) {
     for (auto& peer : BuildRoom(services, r)) peers.push_back(std::move(peer));
   }
+  StartRuns(peers);
   const double build_seconds = std::chrono::duration<double>(Clock::now() - build_started).count();
   // What the first rooms were sent while the last were built is read and let go: answered
   // all at once it would be a burst no phone sends.
@@ -403,6 +410,6 @@ void RoomsOverTcp(benchmark::State& state) {
   for (auto& peer : peers) ::close(peer->fd);
 }
 
-BENCHMARK(RoomsOverTcp)->Arg(1)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(RoomsOverTcp)->Arg(1)->Arg(100)->Arg(200)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
