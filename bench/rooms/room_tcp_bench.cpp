@@ -410,6 +410,12 @@ void RoomsOverTcp(benchmark::State& state) {
   for (auto& peer : peers) ::close(peer->fd);
 }
 
-BENCHMARK(RoomsOverTcp)->Arg(1)->Arg(100)->Arg(200)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// Latency alone: one room, nothing else on the room thread. A fake peer aims its command
+// at the tick its relay-synchronised clock is on plus the input delay, as a runner in step
+// with the relay does; beyond_delay_* is what the path adds to the delay.
+void CommandToVerified(benchmark::State& state) { RoomsOverTcp(state); }
+
+BENCHMARK(CommandToVerified)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(RoomsOverTcp)->Arg(100)->Arg(200)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
