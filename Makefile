@@ -23,9 +23,10 @@ build-ci: deps
 test: build-ci
 	ctest --preset ci
 
-# The full determinism soak: 1000 seeded matches over reordering links.
-soak: build-ci
-	build/ci/tests/lockstep/lockstep_soak_tests
+# The full soaks (CTest label soak, outside `make test`), optimised: 1000 seeded matches of
+# the engine over reordering links, and 10 000 whole matches on peers that drop and stall.
+soak: build-release
+	ctest --test-dir build/release -L soak -j $(JOBS) --output-on-failure
 
 # The random-tap run over every screen, many seeds (CTest runs a few).
 TAP_SEEDS ?= 200

@@ -39,6 +39,8 @@ struct ScoreCard {
   // Sums for the current turn's player, then ends the match when no seat still online
   // has a row open.
   static void CheckGameOver(Frame& frame);
+  // Ends the match when no seat still online has a row open; true when it ended it.
+  static bool EndWhenComplete(Frame& frame);
   static void SetEndStates(Frame& frame, std::span<const Category> rows);
   // Ends the match at once: that slot's seat and every offline seat lose, all others win.
   static void SetGameOver(Frame& frame, lockstep::PlayerRef losing, Sim::EndReason reason);

@@ -48,6 +48,10 @@ void ScoreCard::UpdateScores(Frame& frame, lockstep::PlayerRef player) {
 
 void ScoreCard::CheckGameOver(Frame& frame) {
   UpdateScores(frame, frame.Global().CurrentTurn.Player);
+  EndWhenComplete(frame);
+}
+
+bool ScoreCard::EndWhenComplete(Frame& frame) {
   // The seats of the match's actor ids; an id without a seat does not hold the match.
   std::vector<SeatView> seats;
   const int32_t maxPlayer = std::min(frame.Settings().MaxPlayer, Category::kActorCount);
@@ -55,10 +59,11 @@ void ScoreCard::CheckGameOver(Frame& frame) {
     if (const Actor* actor = GetActorByActorID(frame, id))
       seats.push_back({actor->id, actor->Player.Raw, static_cast<bool>(actor->Offline), actor->EndState});
   const std::span<Category> rows = RowsOf(frame);
-  if (!IsCardComplete(rows, seats)) return;
+  if (!IsCardComplete(rows, seats)) return false;
   SetEndStates(frame, rows);
   frame.Global().GameOver = true;
   frame.Global().EndReason = EndReason::Normal;
+  return true;
 }
 
 void ScoreCard::SetEndStates(Frame& frame, std::span<const Category> rows) {

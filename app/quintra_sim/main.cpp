@@ -9,6 +9,7 @@
 #include "app/quintra_sim/play_command.h"
 #include "app/quintra_sim/rule_settings.h"
 #include "app/quintra_sim/score_command.h"
+#include "app/quintra_sim/soak_command.h"
 #include "app/quintra_sim/usage_error.h"
 
 namespace {
@@ -40,6 +41,16 @@ int main(int argc, char** argv) {
   playCommand->add_option("--peers", play.peers, "run each match on this many in-process peers (1 to 4)");
   playCommand->add_option("--delay-ms", play.delayMs, "with --peers: link delay A-B milliseconds")
       ->capture_default_str();
+  playCommand->add_option("--drop", play.drop, "with --peers: that peer's link drops at that step (1/60 s)")
+      ->type_name("PEER@STEP");
+  playCommand->add_option("--stall", play.stall, "with --peers: that peer's program stands still for STEPS from STEP")
+      ->type_name("PEER@STEP+STEPS");
+
+  quintra_sim::SoakArgs soak;
+  CLI::App* soakCommand = app.add_subcommand(
+      "soak", "seeded matches on 2 to 4 peers over delayed, reordering links, one in ten dropping a peer and one in ten stalling one");
+  soakCommand->add_option("--seed", soak.seed, "seed of the first match")->capture_default_str();
+  soakCommand->add_option("--matches", soak.matches, "matches to play, seeds counting up")->capture_default_str();
 
   quintra_sim::ScoreArgs score;
   CLI::App* scoreCommand = app.add_subcommand("score", "the points of one roll in every selectable row");
@@ -63,6 +74,7 @@ int main(int argc, char** argv) {
 
   try {
     if (playCommand->parsed()) return quintra_sim::RunPlay(play, std::cout, std::cerr);
+    if (soakCommand->parsed()) return quintra_sim::RunSoak(soak, std::cout, std::cerr);
     if (scoreCommand->parsed()) quintra_sim::RunScore(score, std::cout);
     if (evaluateCommand->parsed()) quintra_sim::RunEvaluate(evaluate, std::cin, std::cout);
   } catch (const quintra_sim::UsageError& error) {

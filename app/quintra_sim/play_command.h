@@ -15,6 +15,8 @@ struct PlayArgs {
   int32_t games = 1;
   int32_t peers = 0;               // 0: one local runner
   std::string delayMs = "0-0";     // A-B, with peers
+  std::string drop;                // PEER@STEP, with peers
+  std::string stall;               // PEER@STEP+STEPS, with peers
 };
 
 // Throws UsageError for bad arguments. Returns 0, or 1 when a match did not reach its end

@@ -39,6 +39,12 @@ void Relay::Update(double seconds) {
   while (closed_tick_ + 1 + options_.input_delay_ticks <= clock_tick_) CloseTick();
 }
 
+double Relay::SecondsUntilDue() const {
+  // Before the start every update counts towards the join deadline, and the update that
+  // starts the run hands its time on to the clock.
+  return started_ ? clock_.SecondsToNextTick() : 0.0;
+}
+
 void Relay::SetPlayerAbsent(int32_t slot, int32_t from_tick) {
   if (slot < 0 || slot >= kMaxPlayers) return;
   int32_t& from = absent_from_[static_cast<size_t>(slot)];

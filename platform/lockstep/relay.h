@@ -62,6 +62,11 @@ class Relay {
   void Update(double seconds);
   // The slot's player is absent from the tick on (a player who left).
   void SetPlayerAbsent(int32_t slot, int32_t from_tick);
+  // How long a started relay has nothing to do but receive: an Update with less time than
+  // this only takes in what arrived, as Update(0) does, and the time may be handed over
+  // later, all at once. 0 before the start. A host of many relays updates each once it is
+  // due, and between times only with what arrives.
+  double SecondsUntilDue() const;
 
   bool Started() const { return started_; }
   // True once the run started and no peer's link is open any more.

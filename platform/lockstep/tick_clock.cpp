@@ -17,4 +17,8 @@ int32_t TickClock::Add(double seconds) {
   return due > max_ticks_ ? max_ticks_ : static_cast<int32_t>(due);
 }
 
+double TickClock::SecondsToNextTick() const {
+  return static_cast<double>(kUnitsPerTick - units_) / (static_cast<double>(kTicksPerSecond) * kUnitsPerTick);
+}
+
 }  // namespace lockstep

@@ -15,6 +15,8 @@ class TickClock {
   // Adds the seconds and returns the whole ticks now due. Negative or non-finite
   // seconds add nothing.
   int32_t Add(double seconds);
+  // The seconds Add needs before it yields the next tick.
+  double SecondsToNextTick() const;
 
  private:
   static constexpr int64_t kUnitsPerTick = 1'000'000;

@@ -19,7 +19,10 @@ struct RoomFront::Link {
   std::array<uint8_t, 16384> incoming{};
   std::deque<std::vector<uint8_t>> outgoing;
   size_t queued_bytes = 0;
+  // Frames of the write in progress, at the front of outgoing.
+  size_t writing_frames = 0;
   bool writing = false;
+  bool dirty = false;  // in dirty_, waiting for the flush
   bool shut = false;
 };
 
@@ -122,20 +125,43 @@ void RoomFront::Send(ConnectionId connection, std::vector<uint8_t> frame) {
   }
   link.queued_bytes += frame.size();
   link.outgoing.push_back(std::move(frame));
-  if (!link.writing) Write(it->second);
+  if (link.writing || link.dirty) return;
+  // Written once what is ready to run has run: the frames a pass or a read sends to a link
+  // go out in one write, not one each.
+  link.dirty = true;
+  dirty_.push_back(it->second);
+  if (flush_posted_) return;
+  flush_posted_ = true;
+  asio::post(io_, [this] { Flush(); });
+}
+
+void RoomFront::Flush() {
+  flush_posted_ = false;
+  std::vector<std::shared_ptr<Link>> dirty;
+  dirty.swap(dirty_);
+  for (const auto& link : dirty) {
+    link->dirty = false;
+    if (!link->shut && !link->writing && !link->outgoing.empty()) Write(link);
+  }
 }
 
 void RoomFront::Write(const std::shared_ptr<Link>& link) {
+  constexpr size_t kMaxFramesPerWrite = 64;
+  std::vector<asio::const_buffer> buffers;
+  for (size_t i = 0; i < link->outgoing.size() && i < kMaxFramesPerWrite; ++i) buffers.push_back(asio::buffer(link->outgoing[i]));
   link->writing = true;
-  asio::async_write(link->socket, asio::buffer(link->outgoing.front()), [this, link](asio::error_code error, size_t) {
+  link->writing_frames = buffers.size();
+  asio::async_write(link->socket, buffers, [this, link](asio::error_code error, size_t) {
     link->writing = false;
     if (link->shut) return;
     if (error) {
       Lost(link->id, "lost its link: " + error.message());
       return;
     }
-    link->queued_bytes -= link->outgoing.front().size();
-    link->outgoing.pop_front();
+    for (; link->writing_frames > 0; --link->writing_frames) {
+      link->queued_bytes -= link->outgoing.front().size();
+      link->outgoing.pop_front();
+    }
     if (!link->outgoing.empty()) Write(link);
   });
 }

@@ -4,9 +4,10 @@
 // a bounded send queue: a reader that stops reading is dropped, not buffered for.
 #include <atomic>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <asio.hpp>
 
@@ -39,6 +40,7 @@ class RoomFront final : private RoomSink {
   void Accept();
   void Read(const std::shared_ptr<Link>& link);
   void Write(const std::shared_ptr<Link>& link);
+  void Flush();
   void Schedule();
   // The peer's end is gone or its bytes are bad: the service hears of it.
   void Lost(ConnectionId id, const std::string& why);
@@ -55,7 +57,9 @@ class RoomFront final : private RoomSink {
   asio::steady_timer timer_;
   std::chrono::steady_clock::time_point started_;
   RoomService service_;
-  std::map<ConnectionId, std::shared_ptr<Link>> links_;
+  std::unordered_map<ConnectionId, std::shared_ptr<Link>> links_;
+  std::vector<std::shared_ptr<Link>> dirty_;
+  bool flush_posted_ = false;
   ConnectionId next_id_ = 1;
 };
 

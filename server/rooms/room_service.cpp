@@ -45,13 +45,18 @@ bool ValidMaxPlayers(int64_t value) { return value >= 2 && value <= 4; }
 }  // namespace
 
 // One member's end of the room's relay: what the member sent on the relay channel waits
-// here for the relay; what the relay sends goes straight out.
+// here for the relay. What the relay sends waits for the room's next due update: a checksum
+// forwarded between ticks goes out with the next tick, in the same write.
 class RoomService::RelayLink final : public lockstep::Transport {
  public:
   RelayLink(RoomSink& sink, ConnectionId connection) : sink_(sink), connection_(connection) {}
 
   void Send(std::vector<uint8_t> message) override {
-    if (open_) sink_.Send(connection_, net::EncodeRoomFrame(net::RoomChannel::Relay, message));
+    if (open_) outbox_.push_back(net::EncodeRoomFrame(net::RoomChannel::Relay, message));
+  }
+  void Release() {
+    for (auto& frame : outbox_) sink_.Send(connection_, std::move(frame));
+    outbox_.clear();
   }
   std::optional<std::vector<uint8_t>> Receive() override {
     if (inbox_.empty()) return std::nullopt;
@@ -63,6 +68,7 @@ class RoomService::RelayLink final : public lockstep::Transport {
   // The relay ended this member's part (a late join, a misbehaving peer): its phone hears it.
   void Close() override {
     if (!open_) return;
+    Release();
     Lose();
     sink_.Send(connection_, net::EncodeRoomFrame(net::RoomChannel::Room, Text(Json{{"ev", "relayClosed"}})));
   }
@@ -70,6 +76,7 @@ class RoomService::RelayLink final : public lockstep::Transport {
   void Lose() {
     open_ = false;
     inbox_.clear();
+    outbox_.clear();
   }
   void Arrived(std::vector<uint8_t> message) {
     if (open_) inbox_.push_back(std::move(message));
@@ -81,6 +88,7 @@ class RoomService::RelayLink final : public lockstep::Transport {
   ConnectionId connection_;
   bool open_ = true;
   std::deque<std::vector<uint8_t>> inbox_;
+  std::vector<std::vector<uint8_t>> outbox_;
 };
 
 struct RoomService::Member {
@@ -92,6 +100,7 @@ struct RoomService::Member {
 };
 
 struct RoomService::Room {
+  uint64_t id = 0;
   std::string key;
   std::string app_key;
   std::string name;
@@ -110,10 +119,13 @@ struct RoomService::Room {
   std::unique_ptr<lockstep::Relay> relay;
   bool relay_started = false;
   uint32_t relay_time_ms = 0;
+  // The relay's place in due_, when it has one.
+  std::optional<uint64_t> due_ms;
 
   size_t ActiveCount() const {
     return static_cast<size_t>(std::count_if(members.begin(), members.end(), [](const Member& m) { return m.connection != 0; }));
   }
+  bool Lingering() const { return members.empty() || ActiveCount() < members.size(); }
 };
 
 struct RoomService::Connection {
@@ -122,7 +134,7 @@ struct RoomService::Connection {
   // Kept to check again at each way into a room; never logged.
   std::string token;
   std::string app_key;
-  std::string room_key;
+  uint64_t room_id = 0;  // 0: in no room
   uint32_t accepted_at = 0;
   uint32_t last_heard = 0;
   uint32_t last_ping = 0;
@@ -136,8 +148,13 @@ RoomService::RoomService(RoomLimits limits, SessionCheck sessions, NameOwner nam
 
 RoomService::~RoomService() = default;
 
-bool RoomService::Accept(ConnectionId connection, uint32_t now_ms) {
+void RoomService::SetNow(uint32_t now_ms) {
+  clock_ms_ += static_cast<uint32_t>(now_ms - now_);
   now_ = now_ms;
+}
+
+bool RoomService::Accept(ConnectionId connection, uint32_t now_ms) {
+  SetNow(now_ms);
   if (connections_.size() >= limits_.max_connections) {
     core::log::Warning(kChannel, "refused a connection: " + std::to_string(connections_.size()) + " are open");
     return false;
@@ -149,7 +166,7 @@ bool RoomService::Accept(ConnectionId connection, uint32_t now_ms) {
 }
 
 void RoomService::Receive(ConnectionId id, net::RoomFrame frame, uint32_t now_ms) {
-  now_ = now_ms;
+  SetNow(now_ms);
   auto it = connections_.find(id);
   if (it == connections_.end()) return;
   Connection& connection = it->second;
@@ -242,7 +259,7 @@ void RoomService::Connect(Connection& connection, const Json& request, uint32_t 
 }
 
 void RoomService::Create(Connection& connection, const Json& request, uint32_t) {
-  if (!connection.room_key.empty()) {
+  if (connection.room_id != 0) {
     Refuse(connection, request, net::room::kAlreadyInRoom, "create while in a room");
     return;
   }
@@ -297,6 +314,7 @@ RoomService::Room* RoomService::CreateRoom(Connection& connection, std::string n
     if (!rooms_.contains(connection.app_key + "\n" + candidate)) name = std::move(candidate);
   }
   auto room = std::make_unique<Room>();
+  room->id = next_room_id_++;
   room->app_key = connection.app_key;
   room->name = std::move(name);
   room->key = room->app_key + "\n" + room->name;
@@ -308,12 +326,13 @@ RoomService::Room* RoomService::CreateRoom(Connection& connection, std::string n
   room->props[net::room::kMaxPlayersKey] = max_players;
   Room& made = *room;
   rooms_.emplace(made.key, std::move(room));
+  rooms_by_id_.emplace(made.id, &made);
   core::log::Info(kChannel, "room '" + made.name + "' made for " + std::to_string(max_players) + " players");
   return &made;
 }
 
 void RoomService::Join(Connection& connection, const Json& request, uint32_t) {
-  if (!connection.room_key.empty()) {
+  if (connection.room_id != 0) {
     Refuse(connection, request, net::room::kAlreadyInRoom, "join while in a room");
     return;
   }
@@ -340,7 +359,7 @@ void RoomService::Join(Connection& connection, const Json& request, uint32_t) {
 }
 
 void RoomService::JoinRandom(Connection& connection, const Json& request, uint32_t) {
-  if (!connection.room_key.empty()) {
+  if (connection.room_id != 0) {
     Refuse(connection, request, net::room::kAlreadyInRoom, "joinRandom while in a room");
     return;
   }
@@ -368,7 +387,8 @@ void RoomService::Enter(Connection& connection, Room& room, bool created) {
   member.identity = *connection.identity;
   room.members.push_back(member);
   room.empty_since.reset();
-  connection.room_key = room.key;
+  UpdateLingering(room);
+  connection.room_id = room.id;
   // The creator is the first master; in a room with nobody connected the newcomer is.
   const bool new_master = room.master == 0 || room.ActiveCount() == 1;
   if (new_master) room.master = member.actor;
@@ -388,7 +408,7 @@ void RoomService::Leave(Connection& connection, uint32_t now_ms) {
     return;
   }
   Member* member = MemberOf(*room, connection.id);
-  connection.room_key.clear();
+  connection.room_id = 0;
   Notify(connection.id, {{"ev", "leftRoom"}});
   if (member) RemoveMember(*room, member->actor, now_ms);
   DeleteIfAbandoned(*room);
@@ -407,6 +427,7 @@ void RoomService::RemoveMember(Room& room, int32_t actor, uint32_t now_ms) {
   if (room.master == actor) PassMaster(room);
   NotifyRoom(room, {{"ev", "left"}, {"actor", actor}, {"master", room.master}});
   if (room.members.empty()) room.empty_since = now_ms;
+  UpdateLingering(room);
   if (room.relay) UpdateRelay(room, now_ms);
 }
 
@@ -551,8 +572,8 @@ void RoomService::RaiseEvent(Connection& connection, const Json& request, uint32
   }
   if (*code == net::room::kStartEvent && !room->relay_started) {
     core::log::Info(kChannel, "room '" + room->name + "' starts its run; actor " + std::to_string(sender) + " raised the start");
-    StartRelay(*room);
     room->relay_time_ms = now_ms;
+    StartRelay(*room);
   }
 }
 
@@ -575,6 +596,7 @@ void RoomService::StartRelay(Room& room) {
     room.relay->AddPeer(*link);
     room.links[member->actor] = std::move(link);
   }
+  Schedule(room);
 }
 
 void RoomService::RelayFrame(Connection& connection, std::vector<uint8_t> payload, uint32_t now_ms) {
@@ -585,7 +607,16 @@ void RoomService::RelayFrame(Connection& connection, std::vector<uint8_t> payloa
   // A member outside the roster, or one whose part the relay ended, has no relay here.
   if (link == room->links.end() || !link->second->IsOpen()) return;
   link->second->Arrived(std::move(payload));
-  UpdateRelay(*room, now_ms);
+  if (room->due_ms && *room->due_ms <= clock_ms_) return UpdateRelay(*room, now_ms);
+  // Not due: the relay takes in what came (a checksum it forwards goes out with the next
+  // tick) and its clock gets the time later, in one piece, which closes the same ticks at
+  // the same moments.
+  room->relay->Update(0);
+  if (!room->relay->Finished()) return;
+  core::log::Info(kChannel, "room '" + room->name + "': the run ended, no relay link is left");
+  Unschedule(*room);
+  room->relay.reset();
+  room->links.clear();
 }
 
 void RoomService::UpdateRelay(Room& room, uint32_t now_ms) {
@@ -593,15 +624,41 @@ void RoomService::UpdateRelay(Room& room, uint32_t now_ms) {
   const double seconds = static_cast<uint32_t>(now_ms - room.relay_time_ms) / 1000.0;
   room.relay_time_ms = now_ms;
   room.relay->Update(seconds);
+  for (auto& [actor, link] : room.links) link->Release();
   if (room.relay->Finished()) {
     core::log::Info(kChannel, "room '" + room.name + "': the run ended, no relay link is left");
+    Unschedule(room);
     room.relay.reset();
     room.links.clear();
+    return;
+  }
+  Schedule(room);
+}
+
+void RoomService::Schedule(Room& room) {
+  Unschedule(room);
+  if (!room.relay) return;
+  // Whole milliseconds rounded down: due a little early updates for nothing, never late.
+  const auto wait = static_cast<uint64_t>(room.relay->SecondsUntilDue() * 1000.0);
+  room.due_ms = clock_ms_ - static_cast<uint32_t>(now_ - room.relay_time_ms) + wait;
+  due_.emplace(*room.due_ms, room.id);
+}
+
+void RoomService::Unschedule(Room& room) {
+  if (room.due_ms) due_.erase({*room.due_ms, room.id});
+  room.due_ms.reset();
+}
+
+void RoomService::UpdateLingering(Room& room) {
+  if (room.Lingering()) {
+    lingering_.insert(room.id);
+  } else {
+    lingering_.erase(room.id);
   }
 }
 
 void RoomService::Closed(ConnectionId id, uint32_t now_ms) {
-  now_ = now_ms;
+  SetNow(now_ms);
   auto it = connections_.find(id);
   if (it == connections_.end()) return;
   Room* room = RoomOf(it->second);
@@ -617,6 +674,7 @@ void RoomService::Closed(ConnectionId id, uint32_t now_ms) {
   // Kept for its time to live, but its relay slot goes absent now.
   member->connection = 0;
   member->inactive_since = now_ms;
+  UpdateLingering(*room);
   if (auto link = room->links.find(member->actor); link != room->links.end()) link->second->Lose();
   if (room->master == member->actor) PassMaster(*room);
   NotifyRoom(*room, {{"ev", "inactive"}, {"actor", member->actor}});
@@ -624,7 +682,7 @@ void RoomService::Closed(ConnectionId id, uint32_t now_ms) {
 }
 
 void RoomService::Tick(uint32_t now_ms) {
-  now_ = now_ms;
+  SetNow(now_ms);
   std::vector<std::pair<ConnectionId, std::string>> to_drop;
   for (auto& [id, connection] : connections_) {
     if (!connection.identity && now_ms - connection.accepted_at > limits_.connect_deadline_ms) {
@@ -638,29 +696,37 @@ void RoomService::Tick(uint32_t now_ms) {
   }
   for (auto& [id, why] : to_drop) Drop(id, why);
   std::vector<std::string> to_delete;
-  for (auto& [key, room] : rooms_) {
+  for (const uint64_t id : std::vector<uint64_t>(lingering_.begin(), lingering_.end())) {
+    Room& room = *rooms_by_id_.at(id);
     std::vector<int32_t> expired;
-    for (const Member& member : room->members) {
-      if (member.connection == 0 && now_ms - member.inactive_since >= room->player_ttl_ms) expired.push_back(member.actor);
+    for (const Member& member : room.members) {
+      if (member.connection == 0 && now_ms - member.inactive_since >= room.player_ttl_ms) expired.push_back(member.actor);
     }
-    for (int32_t actor : expired) RemoveMember(*room, actor, now_ms);
-    if (room->relay) UpdateRelay(*room, now_ms);
-    if (room->empty_since && now_ms - *room->empty_since >= room->empty_ttl_ms) to_delete.push_back(key);
+    for (int32_t actor : expired) RemoveMember(room, actor, now_ms);
+    if (room.empty_since && now_ms - *room.empty_since >= room.empty_ttl_ms) to_delete.push_back(room.key);
   }
   for (const std::string& key : to_delete) DeleteRoom(key);
+  std::vector<uint64_t> due;
+  for (auto it = due_.begin(); it != due_.end() && it->first <= clock_ms_; ++it) due.push_back(it->second);
+  for (const uint64_t id : due) {
+    if (auto it = rooms_by_id_.find(id); it != rooms_by_id_.end()) UpdateRelay(*it->second, now_ms);
+  }
 }
 
 void RoomService::DeleteRoom(std::string key) {
   auto it = rooms_.find(key);
   if (it == rooms_.end()) return;
   core::log::Info(kChannel, "room '" + it->second->name + "' is empty and goes");
+  Unschedule(*it->second);
+  lingering_.erase(it->second->id);
+  rooms_by_id_.erase(it->second->id);
   rooms_.erase(it);
 }
 
 RoomService::Room* RoomService::RoomOf(const Connection& connection) {
-  if (connection.room_key.empty()) return nullptr;
-  auto it = rooms_.find(connection.room_key);
-  return it == rooms_.end() ? nullptr : it->second.get();
+  if (connection.room_id == 0) return nullptr;
+  auto it = rooms_by_id_.find(connection.room_id);
+  return it == rooms_by_id_.end() ? nullptr : it->second;
 }
 
 RoomService::Member* RoomService::MemberOf(Room& room, ConnectionId connection) {

@@ -8,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -80,8 +82,12 @@ class RoomService {
   void PassMaster(Room& room);
   void StartRelay(Room& room);
   void UpdateRelay(Room& room, uint32_t now_ms);
+  void Schedule(Room& room);
+  void Unschedule(Room& room);
+  void UpdateLingering(Room& room);
   void DeleteIfAbandoned(Room& room);
   void DeleteRoom(std::string key);
+  void SetNow(uint32_t now_ms);
 
   Room* RoomOf(const Connection& connection);
   Member* MemberOf(Room& room, ConnectionId connection);
@@ -97,10 +103,20 @@ class RoomService {
   SessionCheck sessions_;
   NameOwner names_;
   RoomSink& sink_;
-  std::map<ConnectionId, Connection> connections_;
+  std::unordered_map<ConnectionId, Connection> connections_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;  // by app key and name
+  // Relay frames find their room by id, not by name.
+  std::unordered_map<uint64_t, Room*> rooms_by_id_;
+  // Started relays by the time they are next due (ms on the unwrapped clock), and rooms
+  // with a member or an emptiness waiting for its time to live: the clock's pass looks at
+  // these, not at every room.
+  std::set<std::pair<uint64_t, uint64_t>> due_;
+  std::set<uint64_t> lingering_;
   uint64_t next_room_number_ = 1;
+  uint64_t next_room_id_ = 1;
   uint32_t now_ = 0;
+  // now_ without the wrap at 2^32 ms.
+  uint64_t clock_ms_ = 0;
 };
 
 }  // namespace server::rooms

@@ -144,28 +144,46 @@ MatchResult PlayOnPeers(const MatchSpec& spec, const PeerOptions& peers, const P
                                                      static_cast<uint64_t>(spec.seed) + static_cast<uint64_t>(p)));
   }
 
+  const PeerFault& fault = peers.fault;
+  const bool drops = fault.kind == PeerFault::Kind::Drop && peerCount >= 2 && fault.peer >= 0 && fault.peer < peerCount;
+  const bool stalls = fault.kind == PeerFault::Kind::Stall && fault.peer >= 0 && fault.peer < peerCount;
+  const auto left = [&](int32_t p) { return p != result.droppedPeer; };
   const auto allEnded = [&] {
-    for (const auto& end : ends) {
-      if (!end->seen) return false;
+    for (int32_t p = 0; p < peerCount; ++p) {
+      if (left(p) && !ends[static_cast<size_t>(p)]->seen) return false;
     }
     return true;
   };
   for (int64_t step = 0; !allEnded() && step < options.maxTicks; ++step) {
+    if (drops && step == fault.atStep) {
+      // The phone's end goes, as when its process dies: the relay sees the link close.
+      links[static_cast<size_t>(2 * fault.peer)]->Close();
+      result.droppedPeer = fault.peer;
+    }
     network.Advance(kTickSeconds);
     relay.Update(kTickSeconds);
     for (int32_t p = 0; p < peerCount; ++p) {
-      runners[static_cast<size_t>(p)]->Update(kTickSeconds);
+      double seconds = kTickSeconds;
+      if (stalls && p == fault.peer && step >= fault.atStep) {
+        if (step < fault.atStep + fault.steps) continue;
+        if (step == fault.atStep + fault.steps) seconds = kTickSeconds * (fault.steps + 1);
+      }
+      runners[static_cast<size_t>(p)]->Update(seconds);
       phones[static_cast<size_t>(p)]->Poll();
     }
   }
   for (const auto& runner : runners) {
     if (runner->Desynced()) result.error = "the peers' checksums went apart";
   }
+  if (result.droppedPeer >= 0 && runners[static_cast<size_t>(result.droppedPeer)]->IsRunning()) {
+    result.error = "the dropped peer still runs as if its link were open";
+  }
   result.finished = allEnded();
-  for (const auto& end : ends) result.peerChecksums.push_back(end->checksum);
-  result.ticks = ends.front()->tick;
-  result.checksum = ends.front()->checksum;
-  if (const Frame* frame = runners.front()->VerifiedFrame()) ReadCard(*frame, result);
+  for (int32_t p = 0; p < peerCount; ++p) result.peerChecksums.push_back(left(p) ? ends[static_cast<size_t>(p)]->checksum : 0);
+  const size_t reference = result.droppedPeer == 0 ? 1 : 0;
+  result.ticks = ends[reference]->tick;
+  result.checksum = ends[reference]->checksum;
+  if (const Frame* frame = runners[reference]->VerifiedFrame()) ReadCard(*frame, result);
   phones.clear();
   for (size_t p = 0; p < runners.size(); ++p) runners[p]->Events().Unsubscribe(ends[p].get());
   return result;

@@ -19,7 +19,10 @@ struct MatchResult {
   int32_t ticks = 0;
   // Of the verified frame at that tick; on peers, peer 0's.
   uint64_t checksum = 0;
+  // Per peer; a dropped peer's stays 0.
   std::vector<uint64_t> peerChecksums;
+  // The peer whose link was dropped, -1 when none was.
+  int32_t droppedPeer = -1;
   EndReason endReason = EndReason::Normal;
   // Per card column (actor id).
   std::vector<int32_t> totals;
@@ -36,11 +39,24 @@ struct PlayOptions {
   int32_t presentTicks = 0;
 };
 
+// What goes wrong on one peer's side, at a step of the frame loop (a sixtieth of a second).
+// The link is reliable, so loss is a link that drops or a program that stands still.
+struct PeerFault {
+  enum class Kind { None, Drop, Stall };
+  Kind kind = Kind::None;
+  int32_t peer = 0;
+  int32_t atStep = 0;
+  // A stall's length: the peer's program runs nothing while its link keeps buffering, and
+  // then takes the whole time in one update, as a frozen phone does when it wakes.
+  int32_t steps = 0;
+};
+
 struct PeerOptions {
   int32_t peers = 2;
   int32_t delayMinMs = 0;
   int32_t delayMaxMs = 0;
   uint64_t networkSeed = 1;
+  PeerFault fault;
 };
 
 MatchResult PlayLocal(const MatchSpec& spec, const PlayOptions& options = {});

@@ -15,6 +15,12 @@ TurnData* SeatRecord(Frame& frame, lockstep::EntityRef seat) {
   return fields ? &fields->Turn : nullptr;
 }
 
+bool AnySeatOffline(const Frame& frame) {
+  bool offline = false;
+  frame.ForEach<Actor>([&](lockstep::EntityRef, const Actor& actor) { offline = offline || static_cast<bool>(actor.Offline); });
+  return offline;
+}
+
 }  // namespace
 
 void TurnSystem::OnInit(Frame& frame) {
@@ -48,9 +54,17 @@ void TurnSystem::OnCommit(Frame& frame, lockstep::EntityRef seat, const CommitCo
 void TurnSystem::OnTurnEnded(Frame& frame, TurnData turn, TurnEndReason reason) {
   Globals& g = frame.Global();
   if (turn.Type == TurnType::Countdown) {
-    lockstep::EntityRef next;
     // A decided match starts no further turn.
-    if (!g.GameOver && HasNextTurn(frame, next)) ActivateTurn(frame, next);
+    if (g.GameOver) return;
+    // A seat that left no longer has rows to fill: when it leaves between turns as the
+    // last seat with rows open, the match ends here, or the next turn would go to a seat
+    // with nothing left to write.
+    if (AnySeatOffline(frame) && ScoreCard::EndWhenComplete(frame)) {
+      FrameEvents::TurnEnded(frame, turn, true, g.EndReason, reason);
+      return;
+    }
+    lockstep::EntityRef next;
+    if (HasNextTurn(frame, next)) ActivateTurn(frame, next);
     return;
   }
   if (reason != TurnEndReason::Time) {

@@ -27,4 +27,19 @@ TEST(TickClock, IgnoresNonsenseAndBoundsCatchUp) {
   EXPECT_EQ(clock.Add(1.0 / 60.0), 1) << "dropped time does not come back";
 }
 
+// A host of many relays wakes each when its clock next yields a tick: the time named must
+// be enough, and a millisecond less must not be.
+TEST(TickClock, SaysHowLongUntilTheNextTick) {
+  lockstep::TickClock clock(1000);
+  EXPECT_NEAR(clock.SecondsToNextTick(), 1.0 / 60.0, 1e-9);
+  for (const double step : {0.004, 0.003, 0.0095, 0.0001}) {
+    ASSERT_EQ(clock.Add(step), 0);
+    const double left = clock.SecondsToNextTick();
+    lockstep::TickClock early = clock;
+    EXPECT_EQ(early.Add(left - 0.001), 0) << step;
+    lockstep::TickClock due = clock;
+    EXPECT_EQ(due.Add(left + 1e-9), 1) << step;
+  }
+}
+
 }  // namespace

@@ -32,7 +32,7 @@ TEST(GoldenMatch, FourComputerSeatsPlayTheSameMatchEveryTime) {
 // The relay's delay and reordering change when ticks arrive, never what they hold.
 TEST(GoldenMatch, TheSameMatchOnTwoToFourPeersWithRandomDelayEndsInTheSameFrame) {
   for (int32_t peers = 2; peers <= 4; ++peers) {
-    const MatchResult r = PlayOnPeers(FourComputers(), PeerOptions{peers, 5, 120, static_cast<uint64_t>(peers)});
+    const MatchResult r = PlayOnPeers(FourComputers(), PeerOptions{peers, 5, 120, static_cast<uint64_t>(peers), {}});
     ASSERT_TRUE(r.finished) << peers << ": " << r.error;
     EXPECT_TRUE(r.error.empty()) << r.error;
     ASSERT_EQ(r.peerChecksums.size(), static_cast<size_t>(peers));
@@ -49,7 +49,7 @@ TEST(GoldenMatch, HumansSpreadOverPeersAgreeOnEveryFrame) {
   spec.seats = {SeatKind::Human, SeatKind::Bot, SeatKind::Human, SeatKind::Human};
   const MatchResult local = PlayLocal(spec);
   ASSERT_TRUE(local.finished);
-  const MatchResult r = PlayOnPeers(spec, PeerOptions{3, 10, 80, 7});
+  const MatchResult r = PlayOnPeers(spec, PeerOptions{3, 10, 80, 7, {}});
   ASSERT_TRUE(r.finished) << r.error;
   for (uint64_t checksum : r.peerChecksums) EXPECT_EQ(checksum, r.peerChecksums[0]);
   EXPECT_EQ(r.totals, local.totals);

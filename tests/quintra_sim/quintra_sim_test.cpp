@@ -69,6 +69,58 @@ TEST(QuintraSim, PlayOnPeersReportsEveryPeersChecksum) {
   EXPECT_EQ(line["peerChecksums"][1], line["checksum"]);
 }
 
+TEST(QuintraSim, PeersLeftAgreeWhenOneDropsOrStalls) {
+  struct Case {
+    std::string fault;
+    int dropped;  // -1: none
+  };
+  const std::vector<Case> cases = {
+      {"--drop 0@400", 0},  // the host, whose settings every peer started from
+      {"--drop 2@900", 2},
+      {"--stall 1@300+420", -1},
+      {"--stall 0@60+30", -1},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool("play --seed 8 --seats human,human,bot1,human --peers 3 --delay-ms 30-150 " + c.fault);
+    ASSERT_EQ(run.exitCode, 0) << c.fault;
+    ASSERT_EQ(run.lines.size(), 1u) << c.fault;
+    const nlohmann::json& line = run.lines[0];
+    ASSERT_EQ(line["peerChecksums"].size(), 3u);
+    for (int p = 0; p < 3; ++p) {
+      if (p == c.dropped) {
+        EXPECT_TRUE(line["peerChecksums"][p].is_null()) << c.fault;
+      } else {
+        EXPECT_EQ(line["peerChecksums"][p], line["checksum"]) << c.fault << ", peer " << p;
+      }
+    }
+    EXPECT_EQ(line.value("droppedPeer", -1), c.dropped) << c.fault;
+  }
+}
+
+// Found by the soak: the host's phone, holding the one seat with a row still open, dies in
+// the countdown before that seat's last turn. The seats left have filled their cards, so
+// the match ends there; it used to hand the next turn to a seat with nothing to write.
+TEST(QuintraSim, ASeatLeavingBeforeItsLastTurnEndsTheMatchForTheSeatsLeft) {
+  const ToolRun run =
+      Tool("play --seed 4689 --seats human,human,human,human --preset 1 --peers 3 --delay-ms 41-50 --drop 0@4728");
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.lines.size(), 1u);
+  const nlohmann::json& line = run.lines[0];
+  EXPECT_EQ(line["droppedPeer"], 0);
+  // The dropped phone held seats 1 and 4; they lose, the best of the others wins.
+  EXPECT_EQ(line["endStates"], nlohmann::json({"Lost", "Win", "Lost", "Lost"}));
+  EXPECT_EQ(line["peerChecksums"][1], line["peerChecksums"][2]);
+}
+
+TEST(QuintraSim, SoakSummarisesItsMatches) {
+  const ToolRun run = Tool("soak --seed 11 --matches 3");
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_EQ(run.lines[0]["matches"], 3);
+  EXPECT_EQ(run.lines[0]["failed"], 0);
+  EXPECT_GT(run.lines[0]["ticks"].get<int64_t>(), 3 * 4000);
+}
+
 TEST(QuintraSim, ScoreNamesEverySelectableRowOfTheCard) {
   const ToolRun run = Tool("score --preset 2 --dice 1,2,3,4,5,6");
   ASSERT_EQ(run.exitCode, 0);
@@ -109,6 +161,15 @@ TEST(QuintraSim, BadArgumentsOrInputExitWithCode2) {
       {"play --seats bot2,human --set settings_diceCount=7", ""},
       {"play --seats bot2,human --peers 2 --delay-ms 50-10", ""},
       {"play --seats bot2,human --delay-ms 0-10", ""},
+      {"play --seats human,human --drop 0@10", ""},
+      {"play --seats human,human --peers 2 --drop 2@10", ""},
+      {"play --seats human,human --peers 2 --drop 1", ""},
+      {"play --seats human,human --peers 2 --drop 1@10+5", ""},
+      {"play --seats human,human --peers 2 --stall 1@10", ""},
+      {"play --seats human,human --peers 2 --stall 1@10+999", ""},
+      {"play --seats human,human --peers 2 --stall 1@x+9", ""},
+      {"play --seats human,human --peers 2 --drop 1@10 --stall 0@5+5", ""},
+      {"soak --matches 0", ""},
       {"score --dice 1,2,3", ""},
       {"score --dice 1,2,3,4,9", ""},
       {"evaluate --instance other", ""},
