@@ -80,12 +80,16 @@ void RunDriven(const DriveParts& parts) {
       {"soll_joinen", [&backend] { return backend.soll_joinen; }},
       {"jump_menu", [&backend] { return backend.jump_menu; }},
       {"displayName", [] { return BackendManager::Instance() ? BackendManager::Instance()->displayname() : ""; }},
-      // One per line.
+      // One per line; a friend's tags follow his name in brackets.
       {"blocked", [] { return Joined(BackendManager::blocked); }},
       {"friends", [] {
-         std::vector<std::string> names;
-         for (const auto& f : BackendManager::friends) names.push_back(f.displayName);
-         return Joined(names);
+         std::vector<std::string> lines;
+         for (const auto& f : BackendManager::friends) {
+           std::string line = f.displayName;
+           for (size_t i = 0; i < f.tags.size(); ++i) line += (i == 0 ? " [" : ",") + f.tags[i];
+           lines.push_back(f.tags.empty() ? line : line + "]");
+         }
+         return Joined(lines);
        }},
   };
   hooks.checksums = [&checksums](int32_t after, size_t max) { return checksums.After(after, max); };
