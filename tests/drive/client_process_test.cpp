@@ -71,17 +71,17 @@ TEST(ClientProcess, AKilledClientFailsTheNextRequestWithItsLog) {
   EXPECT_TRUE(WIFSIGNALED(*game.status()));
 }
 
-// In real time the frames go on between requests: a match of two computer seats plays
+// In real time the frames go on between requests: a match playing by itself goes on
 // on while the driver sleeps, and every verified tick of it is listed once, in order.
 TEST(ClientProcess, InRealTimeTheMatchRunsBetweenRequestsAndListsEveryTick) {
   Folder data;
   testkit::ClientOptions options = Offline(data.path);
   options.realtime = true;
-  options.extra_arguments = {"--match", "bot0,bot0"};
+  options.extra_arguments = {"--match", "human,bot0", "--self-play"};
   testkit::ClientProcess game(options);
   std::vector<std::pair<int32_t, uint64_t>> first;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (first.empty() && std::chrono::steady_clock::now() < deadline) {
+  while (first.empty() && game.running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     first = game.Checksums(-1, 1000);
   }

@@ -76,6 +76,11 @@ std::string Formatted(const std::string& key, const std::string& argument) {
   return text;
 }
 
+fs::path Shot(const std::string& name) {
+  fs::create_directories(QUINTRA_SCREENSHOT_DIR);
+  return fs::path(QUINTRA_SCREENSHOT_DIR) / (name + ".png");
+}
+
 #define TRY(step) \
   if (auto tried = (step); !tried) return tried
 
@@ -213,6 +218,8 @@ TEST(TwoClients, ALinkedAccountLogsInFromAFreshFolderAndAWrongPasswordForgetsIt)
   TRY(b.WaitText("FriendsList/Content/FriendRow/Player_Name", friend_name, kAnswer));
   TRY(b.WaitTap("FriendsList/Content/FriendRow/Button", kAnswer));
   TRY(b.WaitText("FriendName", friend_name, kAnswer));
+  TRY(b.Frames(30));
+  TRY(b.Screenshot(Shot("two_clients_friend_detail")));
   return b.WaitTap("ButtonPlay", kAnswer);
 }
 
@@ -257,6 +264,8 @@ TEST(TwoClients, AFriendAddedByNameInvitesFromTheDetailAndOkKeepsTheRoom) {
   ASSERT_TRUE(Alerted(p.bert, English("Friends_InviteSent")));
   ASSERT_TRUE(p.anna.Wait("ButtonOK", kAnswer));
   EXPECT_EQ(p.anna.Text("AlertText"), English("PUSH_MESSAGE") + ": " + b);
+  ASSERT_TRUE(p.anna.Frames(30));
+  EXPECT_TRUE(p.anna.Screenshot(Shot("two_clients_invitation")));
   ASSERT_TRUE(p.anna.WaitTap("ButtonOK", kAnswer));
   EXPECT_EQ(p.anna.Value("soll_joinen"), b);
 }
