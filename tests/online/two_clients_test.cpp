@@ -30,6 +30,9 @@ struct Players {
     return options;
   }
 
+  // Both logged in, their names, and B's friends screen open.
+  ::testing::AssertionResult BertOnTheFriendsScreen(std::string& a, std::string& b);
+
   test_server::TestServer server;
   test_server::TempFolder folder;
   testkit::ClientProcess anna;
@@ -129,30 +132,39 @@ TEST(TwoClients, FirstLaunchesGetARandomNameEach) {
   EXPECT_TRUE(p.anna.Wait("NoGamesPanel", kAnswer));
 }
 
+// A's game, logged in, and an invitation from Carl, a player outside any game.
+struct CarlInvites {
+  ::testing::AssertionResult Sent() {
+    TRY(LoggedIn(p.anna));
+    invite = {{"recipient", p.anna.Value("backendId").value_or("")}, {"title", "Quintra"}, {"message", "Let's play"}};
+    if (const int status = p.server.Call("push/invite", invite, carl).status; status != 200) {
+      return ::testing::AssertionFailure() << "the invitation got " << status;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  Players p;
+  std::string carl = p.server.NewPlayer("device-carl", "Carl");
+  Json invite;
+};
+
 // An invitation reaches the running game in its own process; OK keeps the inviter's room.
 TEST(TwoClients, AnInvitationReachesTheRunningGameAndOkKeepsTheRoom) {
-  Players p;
-  const std::string carl = p.server.NewPlayer("device-carl", "Carl");
-  ASSERT_TRUE(LoggedIn(p.anna));
-  const Json invite = {{"recipient", p.anna.Value("backendId").value_or("")}, {"title", "Quintra"}, {"message", "Let's play"}};
-  ASSERT_EQ(p.server.Call("push/invite", invite, carl).status, 200);
-  ASSERT_TRUE(p.anna.Wait("ButtonOK", kAnswer));
-  EXPECT_EQ(p.anna.Text("AlertText"), "Let's play: Carl");
-  ASSERT_TRUE(p.anna.WaitTap("ButtonOK"));
-  EXPECT_EQ(p.anna.Value("soll_joinen"), "Carl");
+  CarlInvites c;
+  ASSERT_TRUE(c.Sent());
+  ASSERT_TRUE(c.p.anna.Wait("ButtonOK", kAnswer));
+  EXPECT_EQ(c.p.anna.Text("AlertText"), "Let's play: Carl");
+  ASSERT_TRUE(c.p.anna.WaitTap("ButtonOK"));
+  EXPECT_EQ(c.p.anna.Value("soll_joinen"), "Carl");
 }
 
 // Ignore puts the inviter on the block list, so the server refuses his next invitation.
 TEST(TwoClients, IgnoringAnInvitationBlocksTheInviter) {
-  Players p;
-  const std::string carl = p.server.NewPlayer("device-carl", "Carl");
-  ASSERT_TRUE(LoggedIn(p.anna));
-  const Json invite = {{"recipient", p.anna.Value("backendId").value_or("")}, {"title", "Quintra"}, {"message", "Let's play"}};
-  ASSERT_EQ(p.server.Call("push/invite", invite, carl).status, 200);
-  ASSERT_TRUE(p.anna.WaitTap("ButtonIgnore", kAnswer));
-  EXPECT_EQ(p.anna.Value("blocked"), "Carl");
-  EXPECT_EQ(p.anna.Value("soll_joinen"), "");
-  ASSERT_TRUE(Eventually(p.anna, [&] { return p.server.Call("push/invite", invite, carl).code() == 1357; }));
+  CarlInvites c;
+  ASSERT_TRUE(c.Sent());
+  ASSERT_TRUE(c.p.anna.WaitTap("ButtonIgnore", kAnswer));
+  EXPECT_EQ(c.p.anna.Value("blocked"), "Carl");
+  EXPECT_EQ(c.p.anna.Value("soll_joinen"), "");
+  ASSERT_TRUE(Eventually(c.p.anna, [&] { return c.p.server.Call("push/invite", c.invite, c.carl).code() == 1357; }));
 }
 
 TEST(TwoClients, ANameIsTakenOnceInAnyCase) {
@@ -210,6 +222,15 @@ TEST(TwoClients, ALinkedAccountLogsInFromAFreshFolderAndAWrongPasswordForgetsIt)
   EXPECT_EQ(credentials.find("secret-42"), std::string::npos) << credentials;
 }
 
+::testing::AssertionResult Players::BertOnTheFriendsScreen(std::string& a, std::string& b) {
+  TRY(LoggedIn(anna));
+  TRY(LoggedIn(bert));
+  a = anna.Value("displayName").value_or("");
+  b = bert.Value("displayName").value_or("");
+  TRY(OpenProfileHub(bert));
+  return bert.WaitTap("ButtonFriends", kAnswer);
+}
+
 // B's way to an invitation: the profile hub (unless it is open), the friends tab, A's row, the detail's Play
 // (the invitation goes once the detail has closed).
 ::testing::AssertionResult InviteFromTheDetail(testkit::ClientProcess& b, const std::string& friend_name) {
@@ -240,11 +261,8 @@ TEST(TwoClients, ALinkedAccountLogsInFromAFreshFolderAndAWrongPasswordForgetsIt)
 // detail; A's running game shows the invitation and OK keeps B's room.
 TEST(TwoClients, AFriendAddedByNameInvitesFromTheDetailAndOkKeepsTheRoom) {
   Players p;
-  ASSERT_TRUE(LoggedIn(p.anna));
-  ASSERT_TRUE(LoggedIn(p.bert));
-  const std::string a = p.anna.Value("displayName").value_or(""), b = p.bert.Value("displayName").value_or("");
-  ASSERT_TRUE(OpenProfileHub(p.bert));
-  ASSERT_TRUE(p.bert.WaitTap("ButtonFriends", kAnswer));
+  std::string a, b;
+  ASSERT_TRUE(p.BertOnTheFriendsScreen(a, b));
   struct Add {
     std::string typed;
     std::string alert;  // empty: the add button takes no tap
@@ -258,7 +276,7 @@ TEST(TwoClients, AFriendAddedByNameInvitesFromTheDetailAndOkKeepsTheRoom) {
   ASSERT_TRUE(p.bert.WaitTap("TabFriends", kAnswer));
   ASSERT_TRUE(p.bert.WaitText("FriendsList/Content/FriendRow/Player_Name", a, kAnswer));
   ASSERT_TRUE(p.bert.WaitTap("ButtonMenu Back", kAnswer));
-  ASSERT_TRUE(p.bert.Wait("ButtonFriends", kAnswer));
+  ASSERT_TRUE(p.bert.Wait("ButtonFriends", kAnswer));  // the hub
 
   ASSERT_TRUE(InviteFromTheDetail(p.bert, a));
   ASSERT_TRUE(Alerted(p.bert, English("Friends_InviteSent")));
@@ -274,14 +292,11 @@ TEST(TwoClients, AFriendAddedByNameInvitesFromTheDetailAndOkKeepsTheRoom) {
 // and B's next invitation is refused with nothing sent to A.
 TEST(TwoClients, IgnoringAFriendsInvitationRefusesHisNext) {
   Players p;
-  ASSERT_TRUE(LoggedIn(p.anna));
-  ASSERT_TRUE(LoggedIn(p.bert));
-  const std::string a = p.anna.Value("displayName").value_or(""), b = p.bert.Value("displayName").value_or("");
-  ASSERT_TRUE(OpenProfileHub(p.bert));
-  ASSERT_TRUE(p.bert.WaitTap("ButtonFriends", kAnswer));
+  std::string a, b;
+  ASSERT_TRUE(p.BertOnTheFriendsScreen(a, b));
   ASSERT_TRUE(AddByName(p.bert, a, Formatted("Friends_FriendAdded", a)));
   ASSERT_TRUE(p.bert.WaitTap("ButtonMenu Back", kAnswer));
-  ASSERT_TRUE(p.bert.Wait("ButtonFriends", kAnswer));
+  ASSERT_TRUE(p.bert.Wait("ButtonFriends", kAnswer));  // the hub
 
   ASSERT_TRUE(InviteFromTheDetail(p.bert, a));
   ASSERT_TRUE(Alerted(p.bert, English("Friends_InviteSent")));
