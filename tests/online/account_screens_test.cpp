@@ -77,7 +77,7 @@ std::string AlertShown(OnlineApp& a) {
 
 ::testing::AssertionResult CloseAlert(OnlineApp& a) {
   if (auto ok = a.app->TapWhenReady("ButtonOK"); !ok) return ok;
-  a.app->WaitForScene("UI_PopupAlert", false);
+  if (!a.app->WaitForScene("UI_PopupAlert", false)) return ::testing::AssertionFailure() << "the alert stays";
   return ::testing::AssertionSuccess();
 }
 
@@ -156,6 +156,7 @@ TEST(AccountScreens, LinkingShowsTheSwitchStateAndAWrongPasswordIsRefused) {
     ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
     EXPECT_TRUE(a.Until([&] { return a.app->Text("AlertText").value_or("") == shell::UiText("BACKEND_LOGIN_INVALID"); }));
     ASSERT_TRUE(CloseAlert(a));
+    EXPECT_FALSE(a.app->SceneLoaded("UI_PopupInfo")) << "the logging-in notice is gone";
     EXPECT_EQ(a.app->Stored("Backend_Username"), "(missing)");
     EXPECT_FALSE(a.manager->StoredLogin().has_value());
     EXPECT_EQ(a.manager->backendId(), id) << "the previous account stays";
