@@ -29,6 +29,7 @@
 #include "play/loader/game_loader.h"
 #include "play/loader/runtime_config_container.h"
 #include "play/hints/hint_manager.h"
+#include "online/screens/screens_install.h"
 #include "play/overlays_install.h"
 #include "play/screen/game_ui.h"
 #include "play/screen/screen_install.h"
@@ -105,6 +106,7 @@ void Install(engine::Engine& engine, ShellContext context) {
   dice::Register(r);
   r.Register<GameLoader>("GameLoader");
   play::InstallOverlays(r);
+  online::InstallScreens(r);
   play::InstallScreen(r);
   r.Register<StartMain>("StartMain");
   r.Register<ButtonClickSound>("ButtonClickSound");
