@@ -147,6 +147,7 @@ TEST(AccountScreens, LinkingShowsTheSwitchStateAndAWrongPasswordIsRefused) {
     EXPECT_EQ(a.app->Text("ButtonRegisterLabel").value_or(""), shell::UiText("Profile_Switch"));
     EXPECT_EQ(a.app->Text("UsernameInput").value_or(""), "anna_k");
     EXPECT_FALSE(a.app->driver().IsActive("PanelMail"));
+    EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("account_switch")));
     // Switching to the same account asks nothing of the service.
     ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
     EXPECT_EQ(AlertShown(a), shell::UiText("BACKEND_IS_USER"));
@@ -194,6 +195,9 @@ TEST(AccountScreens, AddingAFriendByName) {
     a.app->driver().Frames(2);
     const auto tapped = a.app->driver().Tap("ButtonFindUser");
     EXPECT_EQ(static_cast<bool>(tapped), c.clickable) << tapped.message();
+    if (std::string_view(c.typed) == "Nobody") {
+      EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("friends_search")));
+    }
     if (!c.clickable) continue;
     EXPECT_EQ(AlertShown(a), c.alert);
     ASSERT_TRUE(CloseAlert(a));
@@ -331,6 +335,17 @@ TEST(AccountScreens, TheHistoryShowsAWonMatchAndTheWeekTabItsPoint) {
   EXPECT_EQ(a.app->Text("Player_Score").value_or(""), "1");
   EXPECT_EQ(a.app->Text("Player_Rank").value_or(""), "1");
   EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("leaderboard_week")));
+  // Around the player the rank column stays empty.
+  ASSERT_TRUE(a.app->TapWhenReady("ToggleAround"));
+  ASSERT_TRUE(a.Settled());
+  a.app->driver().Seconds(2);
+  EXPECT_EQ(a.app->Text("Player_Name").value_or(""), a.manager->displayname());
+  EXPECT_EQ(a.app->Text("Player_Rank").value_or("?"), "");
+  // The month tab holds the same win; all time counts "wins".
+  ASSERT_TRUE(a.app->TapWhenReady("TabAlltime"));
+  ASSERT_TRUE(a.Settled());
+  a.app->driver().Seconds(2);
+  EXPECT_EQ(a.app->Text("Player_Score").value_or(""), "1");
 }
 
 
