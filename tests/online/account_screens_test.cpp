@@ -122,6 +122,17 @@ TEST(AccountScreens, ATakenNameInAnyCaseIsRefusedAndAFreeOneTaken) {
   EXPECT_EQ(b.app->Text("PlayerName").value_or(""), "Annabel");
   EXPECT_EQ(b.app->Stored("prevs_backendName"), "Annabel");
   EXPECT_EQ(server.Call("account/info", {{"displayName", "Annabel"}}, server.NewPlayer("device-c", "Carl")).status, 200);
+  // The avatar: the choice opens over the account, its OK writes and keeps it.
+  ASSERT_TRUE(b.app->TapWhenReady("ButtonAvatar"));
+  b.app->driver().Frames(2);
+  ASSERT_TRUE(b.app->TapWhenReady("Icon6"));
+  EXPECT_TRUE(b.app->driver().SaveScreenshot(Shot("account_avatar_choice")));
+  ASSERT_TRUE(b.app->TapWhenReady("ButtonIconOK"));
+  ASSERT_TRUE(b.Settled());
+  b.app->driver().Frames(2);
+  EXPECT_EQ(Prefs::backendAvatar, 6);
+  EXPECT_EQ(b.app->Stored("prevs_backendAvatar"), "6");
+  EXPECT_FALSE(b.app->driver().Tap("Icon2")) << "the choice has closed";
 }
 
 TEST(AccountScreens, LinkingShowsTheSwitchStateAndAWrongPasswordIsRefused) {
