@@ -360,6 +360,38 @@ TEST(AccountScreens, TheHistoryShowsAWonMatchAndTheWeekTabItsPoint) {
 }
 
 
+TEST(AccountScreens, DeletingTheAccountOnlyAfterItsConfirmation) {
+  test_server::TestServer server;
+  OnlineApp a(server, false);
+  ASSERT_TRUE(a.Ready());
+  const std::string id = a.manager->backendId();
+  ASSERT_TRUE(OpenFromHub(a, "ButtonProfil", "UI_PlayerProfile"));
+  // Cancelled: a later popup's OK deletes nothing.
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonDeleteAccount"));
+  ASSERT_EQ(AlertShown(a), shell::UiText("Profile_DeleteAccountSure"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonCancel"));
+  ASSERT_TRUE(a.app->WaitForScene("UI_PopupAlert", false));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
+  ASSERT_EQ(AlertShown(a), shell::UiText("Profile_WrongInput"));
+  ASSERT_TRUE(CloseAlert(a));
+  ASSERT_TRUE(a.Settled());
+  const std::string carl = server.NewPlayer("device-carl", "Carl");
+  EXPECT_EQ(server.Call("account/info", {{"displayName", a.manager->displayname()}}, carl).status, 200) << "still there";
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonAbbrechen"));
+  // Confirmed: the account goes, its alert stays, the blocker is down.
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonDeleteAccount"));
+  ASSERT_EQ(AlertShown(a), shell::UiText("Profile_DeleteAccountSure"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonOK"));
+  EXPECT_TRUE(a.Until([&] { return a.app->Text("AlertText").value_or("") == shell::UiText("BACKEND_ACCDELETEDTEXT"); }));
+  ASSERT_TRUE(a.Settled());
+  a.app->driver().Seconds(0.5);
+  EXPECT_FALSE(World::W->TouchBlockShown());
+  // The device logs in anew: a new account.
+  a.manager->LoginToBackend();
+  ASSERT_TRUE(a.Until([&] { return !a.manager->backendId().empty() && a.manager->backendId() != id; }));
+}
+
 struct HubCase {
   bool internet;
   bool logged_in;
