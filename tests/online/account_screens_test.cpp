@@ -148,7 +148,15 @@ TEST(AccountScreens, LinkingShowsTheSwitchStateAndAWrongPasswordIsRefused) {
     EXPECT_TRUE(a.app->driver().IsActive("PanelMail"));
     ASSERT_TRUE(Input(a, "ButtonUsername", "anna_k"));
     ASSERT_TRUE(Input(a, "ButtonEmail", "anna@example.org"));
-    ASSERT_TRUE(Input(a, "ButtonPassword", "secret-42"));
+    // Too short in the popup: its alert, whose OK opens the popup again.
+    ASSERT_TRUE(Input(a, "ButtonPassword", "abcd"));
+    EXPECT_EQ(AlertShown(a), "Please enter at least 6 characters.");
+    ASSERT_TRUE(CloseAlert(a));
+    ASSERT_TRUE(a.app->WaitForScene("UI_PopupInput"));
+    a.app->driver().Seconds(0.4);
+    ASSERT_TRUE(TypeOver(a, "InputField", "secret-42"));
+    ASSERT_TRUE(a.app->TapWhenReady("ButtonOK"));
+    ASSERT_TRUE(a.app->WaitForScene("UI_PopupInput", false));
     EXPECT_EQ(a.app->Text("PasswordInput").value_or(""), "*********");
     a.app->driver().Seconds(0.3);
     EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("account_linking")));
