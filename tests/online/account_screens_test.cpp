@@ -9,6 +9,7 @@
 #include "platform/core/utf8.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
+#include "platform/ui/button.h"
 #include "play/state/game_data.h"
 #include "shell/globals.h"
 #include "shell/hub/world.h"
@@ -284,6 +285,41 @@ TEST(AccountScreens, IgnoreInTheFriendDetailTagsHimAndWritesTheBlockList) {
   EXPECT_TRUE(w.a.app->driver().IsActive("IgnoreList"));
   const Json invite = {{"recipient", w.a.manager->backendId()}, {"title", "Quintra"}, {"message", "Let's play"}};
   EXPECT_EQ(w.server.Call("push/invite", invite, w.bert).code(), 1357);
+  // From the ignored tab: no Play, no Add, Unignore, which removes him and his name. (The
+  // friends tab's emptied row comes first by name, so this row's button is clicked as a tap would.)
+  engine::Node* content = w.a.app->driver().Find("IgnoreList")->FindChild("Content");
+  ASSERT_TRUE(content && content->child_count() == 1 && content->child(0).ActiveInHierarchy());
+  content->child(0).FindChild("Button")->Get<ui::Button>()->Click();
+  ASSERT_TRUE(w.a.app->WaitForScene("UI_FriendsInfo"));
+  w.a.app->driver().Seconds(0.5);
+  EXPECT_FALSE(w.a.app->driver().IsActive("ButtonPlay"));
+  EXPECT_FALSE(w.a.app->driver().IsActive("ButtonAdd"));
+  EXPECT_EQ(w.a.app->Text("ButtonFriendIgnoreLabel").value_or(""), shell::UiText("Friends_UnIgnore"));
+  ASSERT_TRUE(w.a.app->TapWhenReady("ButtonFriendIgnore"));
+  ASSERT_TRUE(w.a.app->WaitForScene("UI_FriendsInfo", false));
+  ASSERT_TRUE(w.a.Settled());
+  EXPECT_TRUE(BackendManager::friends.empty());
+  EXPECT_TRUE(BackendManager::blocked.empty());
+  EXPECT_EQ(w.server.Call("friends/list", Json::object(), w.bert).body["friends"].size(), 0u);
+  EXPECT_EQ(w.server.Call("push/invite", invite, w.bert).status, 200) << "no longer blocked";
+}
+
+TEST(AccountScreens, ALinkWithATakenUserNameShowsWhichFieldIsRefused) {
+  test_server::TestServer server;
+  const std::string carl = server.NewPlayer("device-carl", "Carl");
+  ASSERT_EQ(server.Call("account/link", {{"username", "anna_k"}, {"email", "carl@example.org"}, {"password", "carls-pass"}}, carl).status, 200);
+  OnlineApp a(server, false);
+  ASSERT_TRUE(a.Ready());
+  ASSERT_TRUE(OpenFromHub(a, "ButtonProfil", "UI_PlayerProfile"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
+  ASSERT_TRUE(Input(a, "ButtonUsername", "anna_k"));
+  ASSERT_TRUE(Input(a, "ButtonEmail", "anna@example.org"));
+  ASSERT_TRUE(Input(a, "ButtonPassword", "secret-42"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
+  EXPECT_EQ(AlertShown(a), shell::UiText("BACKEND_NAME_NOT_AVAILABLE"));
+  ASSERT_TRUE(CloseAlert(a));
+  EXPECT_FALSE(a.manager->isRegistered());
+  EXPECT_TRUE(a.app->driver().IsActive("PanelMail")) << "still linking";
 }
 
 // A two-seat online match of A against Bert: its start as the match set-up records it,
