@@ -9,6 +9,7 @@
 #include "platform/core/utf8.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
+#include "platform/ui/button.h"
 #include "play/state/game_data.h"
 #include "shell/globals.h"
 #include "shell/hub/world.h"
@@ -122,6 +123,17 @@ TEST(AccountScreens, ATakenNameInAnyCaseIsRefusedAndAFreeOneTaken) {
   EXPECT_EQ(b.app->Text("PlayerName").value_or(""), "Annabel");
   EXPECT_EQ(b.app->Stored("prevs_backendName"), "Annabel");
   EXPECT_EQ(server.Call("account/info", {{"displayName", "Annabel"}}, server.NewPlayer("device-c", "Carl")).status, 200);
+  // The avatar: the choice opens over the account, its OK writes and keeps it.
+  ASSERT_TRUE(b.app->TapWhenReady("ButtonAvatar"));
+  b.app->driver().Frames(2);
+  ASSERT_TRUE(b.app->TapWhenReady("Icon6"));
+  EXPECT_TRUE(b.app->driver().SaveScreenshot(Shot("account_avatar_choice")));
+  ASSERT_TRUE(b.app->TapWhenReady("ButtonIconOK"));
+  ASSERT_TRUE(b.Settled());
+  b.app->driver().Frames(2);
+  EXPECT_EQ(Prefs::backendAvatar, 6);
+  EXPECT_EQ(b.app->Stored("prevs_backendAvatar"), "6");
+  EXPECT_FALSE(b.app->driver().Tap("Icon2")) << "the choice has closed";
 }
 
 TEST(AccountScreens, LinkingShowsTheSwitchStateAndAWrongPasswordIsRefused) {
@@ -137,7 +149,15 @@ TEST(AccountScreens, LinkingShowsTheSwitchStateAndAWrongPasswordIsRefused) {
     EXPECT_TRUE(a.app->driver().IsActive("PanelMail"));
     ASSERT_TRUE(Input(a, "ButtonUsername", "anna_k"));
     ASSERT_TRUE(Input(a, "ButtonEmail", "anna@example.org"));
-    ASSERT_TRUE(Input(a, "ButtonPassword", "secret-42"));
+    // Too short in the popup: its alert, whose OK opens the popup again.
+    ASSERT_TRUE(Input(a, "ButtonPassword", "abcd"));
+    EXPECT_EQ(AlertShown(a), "Please enter at least 6 characters.");
+    ASSERT_TRUE(CloseAlert(a));
+    ASSERT_TRUE(a.app->WaitForScene("UI_PopupInput"));
+    a.app->driver().Seconds(0.4);
+    ASSERT_TRUE(TypeOver(a, "InputField", "secret-42"));
+    ASSERT_TRUE(a.app->TapWhenReady("ButtonOK"));
+    ASSERT_TRUE(a.app->WaitForScene("UI_PopupInput", false));
     EXPECT_EQ(a.app->Text("PasswordInput").value_or(""), "*********");
     a.app->driver().Seconds(0.3);
     EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("account_linking")));
@@ -147,6 +167,7 @@ TEST(AccountScreens, LinkingShowsTheSwitchStateAndAWrongPasswordIsRefused) {
     EXPECT_EQ(a.app->Text("ButtonRegisterLabel").value_or(""), shell::UiText("Profile_Switch"));
     EXPECT_EQ(a.app->Text("UsernameInput").value_or(""), "anna_k");
     EXPECT_FALSE(a.app->driver().IsActive("PanelMail"));
+    EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("account_switch")));
     // Switching to the same account asks nothing of the service.
     ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
     EXPECT_EQ(AlertShown(a), shell::UiText("BACKEND_IS_USER"));
@@ -194,6 +215,9 @@ TEST(AccountScreens, AddingAFriendByName) {
     a.app->driver().Frames(2);
     const auto tapped = a.app->driver().Tap("ButtonFindUser");
     EXPECT_EQ(static_cast<bool>(tapped), c.clickable) << tapped.message();
+    if (std::string_view(c.typed) == "Nobody") {
+      EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("friends_search")));
+    }
     if (!c.clickable) continue;
     EXPECT_EQ(AlertShown(a), c.alert);
     ASSERT_TRUE(CloseAlert(a));
@@ -261,6 +285,41 @@ TEST(AccountScreens, IgnoreInTheFriendDetailTagsHimAndWritesTheBlockList) {
   EXPECT_TRUE(w.a.app->driver().IsActive("IgnoreList"));
   const Json invite = {{"recipient", w.a.manager->backendId()}, {"title", "Quintra"}, {"message", "Let's play"}};
   EXPECT_EQ(w.server.Call("push/invite", invite, w.bert).code(), 1357);
+  // From the ignored tab: no Play, no Add, Unignore, which removes him and his name. (The
+  // friends tab's emptied row comes first by name, so this row's button is clicked as a tap would.)
+  engine::Node* content = w.a.app->driver().Find("IgnoreList")->FindChild("Content");
+  ASSERT_TRUE(content && content->child_count() == 1 && content->child(0).ActiveInHierarchy());
+  content->child(0).FindChild("Button")->Get<ui::Button>()->Click();
+  ASSERT_TRUE(w.a.app->WaitForScene("UI_FriendsInfo"));
+  w.a.app->driver().Seconds(0.5);
+  EXPECT_FALSE(w.a.app->driver().IsActive("ButtonPlay"));
+  EXPECT_FALSE(w.a.app->driver().IsActive("ButtonAdd"));
+  EXPECT_EQ(w.a.app->Text("ButtonFriendIgnoreLabel").value_or(""), shell::UiText("Friends_UnIgnore"));
+  ASSERT_TRUE(w.a.app->TapWhenReady("ButtonFriendIgnore"));
+  ASSERT_TRUE(w.a.app->WaitForScene("UI_FriendsInfo", false));
+  ASSERT_TRUE(w.a.Settled());
+  EXPECT_TRUE(BackendManager::friends.empty());
+  EXPECT_TRUE(BackendManager::blocked.empty());
+  EXPECT_EQ(w.server.Call("friends/list", Json::object(), w.bert).body["friends"].size(), 0u);
+  EXPECT_EQ(w.server.Call("push/invite", invite, w.bert).status, 200) << "no longer blocked";
+}
+
+TEST(AccountScreens, ALinkWithATakenUserNameShowsWhichFieldIsRefused) {
+  test_server::TestServer server;
+  const std::string carl = server.NewPlayer("device-carl", "Carl");
+  ASSERT_EQ(server.Call("account/link", {{"username", "anna_k"}, {"email", "carl@example.org"}, {"password", "carls-pass"}}, carl).status, 200);
+  OnlineApp a(server, false);
+  ASSERT_TRUE(a.Ready());
+  ASSERT_TRUE(OpenFromHub(a, "ButtonProfil", "UI_PlayerProfile"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
+  ASSERT_TRUE(Input(a, "ButtonUsername", "anna_k"));
+  ASSERT_TRUE(Input(a, "ButtonEmail", "anna@example.org"));
+  ASSERT_TRUE(Input(a, "ButtonPassword", "secret-42"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
+  EXPECT_EQ(AlertShown(a), shell::UiText("BACKEND_NAME_NOT_AVAILABLE"));
+  ASSERT_TRUE(CloseAlert(a));
+  EXPECT_FALSE(a.manager->isRegistered());
+  EXPECT_TRUE(a.app->driver().IsActive("PanelMail")) << "still linking";
 }
 
 // A two-seat online match of A against Bert: its start as the match set-up records it,
@@ -331,8 +390,51 @@ TEST(AccountScreens, TheHistoryShowsAWonMatchAndTheWeekTabItsPoint) {
   EXPECT_EQ(a.app->Text("Player_Score").value_or(""), "1");
   EXPECT_EQ(a.app->Text("Player_Rank").value_or(""), "1");
   EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("leaderboard_week")));
+  // Around the player the rank column stays empty.
+  ASSERT_TRUE(a.app->TapWhenReady("ToggleAround"));
+  ASSERT_TRUE(a.Settled());
+  a.app->driver().Seconds(2);
+  EXPECT_EQ(a.app->Text("Player_Name").value_or(""), a.manager->displayname());
+  EXPECT_EQ(a.app->Text("Player_Rank").value_or("?"), "");
+  // The month tab holds the same win; all time counts "wins".
+  ASSERT_TRUE(a.app->TapWhenReady("TabAlltime"));
+  ASSERT_TRUE(a.Settled());
+  a.app->driver().Seconds(2);
+  EXPECT_EQ(a.app->Text("Player_Score").value_or(""), "1");
 }
 
+
+TEST(AccountScreens, DeletingTheAccountOnlyAfterItsConfirmation) {
+  test_server::TestServer server;
+  OnlineApp a(server, false);
+  ASSERT_TRUE(a.Ready());
+  const std::string id = a.manager->backendId();
+  ASSERT_TRUE(OpenFromHub(a, "ButtonProfil", "UI_PlayerProfile"));
+  // Cancelled: a later popup's OK deletes nothing.
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonDeleteAccount"));
+  ASSERT_EQ(AlertShown(a), shell::UiText("Profile_DeleteAccountSure"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonCancel"));
+  ASSERT_TRUE(a.app->WaitForScene("UI_PopupAlert", false));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
+  ASSERT_EQ(AlertShown(a), shell::UiText("Profile_WrongInput"));
+  ASSERT_TRUE(CloseAlert(a));
+  ASSERT_TRUE(a.Settled());
+  const std::string carl = server.NewPlayer("device-carl", "Carl");
+  EXPECT_EQ(server.Call("account/info", {{"displayName", a.manager->displayname()}}, carl).status, 200) << "still there";
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonAbbrechen"));
+  // Confirmed: the account goes, its alert stays, the blocker is down.
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonDeleteAccount"));
+  ASSERT_EQ(AlertShown(a), shell::UiText("Profile_DeleteAccountSure"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonOK"));
+  EXPECT_TRUE(a.Until([&] { return a.app->Text("AlertText").value_or("") == shell::UiText("BACKEND_ACCDELETEDTEXT"); }));
+  ASSERT_TRUE(a.Settled());
+  a.app->driver().Seconds(0.5);
+  EXPECT_FALSE(World::W->TouchBlockShown());
+  // The device logs in anew: a new account.
+  a.manager->LoginToBackend();
+  ASSERT_TRUE(a.Until([&] { return !a.manager->backendId().empty() && a.manager->backendId() != id; }));
+}
 
 struct HubCase {
   bool internet;

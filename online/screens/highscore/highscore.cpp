@@ -139,10 +139,6 @@ engine::Routine Highscore::ShowRanking() {
     const float duration = static_cast<float>(b) / 12.0f + 0.4f;
     slides_.Join(engine().tweens().LocalMoveTo(row, home, duration).SetEase(engine::Ease::OutSine));
   }
-  merke = &adapter;
-  slides_.OnComplete([this] {
-    if (merke) merke = nullptr;
-  });
 }
 
 void Highscore::FillRow(engine::Node& row, const wire::LeaderboardEntry& e, bool myRank) {

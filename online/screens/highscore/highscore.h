@@ -59,7 +59,6 @@ class Highscore : public engine::Behaviour {
   engine::NodeRef anim;
   std::array<engine::NodeRef, 3> panels, contents;
   engine::Sequence slides_;
-  HighscoreAdapter* merke = nullptr;
   shell::AnimationTouchBlock block_;
   engine::Event<int>::Token pressed_token_ = 0;
   engine::Event<>::Token invited_token_ = 0;

@@ -33,6 +33,17 @@ size_t Length(const std::string& text) { return core::utf8::Length(text); }
 
 bool Is(const net::BackendError& error, net::BackendCode code) { return error.code == static_cast<int32_t>(code); }
 
+// The avatar write's answer: the choice closes and shows the stored avatar, if the screen
+// is still there.
+void CloseIconPanel(const engine::NodeRef& self) {
+  engine::Node* n = self.Get();
+  auto* screen = n ? n->Get<PlayerProfil>() : nullptr;
+  if (!screen) return;
+  screen->inIconPanel = false;
+  screen->ShowPanel();
+  screen->PrintPlayer();
+}
+
 }  // namespace
 
 void PlayerProfil::Configure(engine::Params& params) {
@@ -196,23 +207,11 @@ void PlayerProfil::IconOkPressed() {
           w->context().store->Save();
         }
         manager->SetAvatar(text);
-        if (engine::Node* n = self.Get()) {
-          if (auto* screen = n->Get<PlayerProfil>()) {
-            screen->inIconPanel = false;
-            screen->ShowPanel();
-            screen->PrintPlayer();
-          }
-        }
+        CloseIconPanel(self);
       },
       [self](const net::BackendError*) {
         online::TouchBlock(false);
-        if (engine::Node* n = self.Get()) {
-          if (auto* screen = n->Get<PlayerProfil>()) {
-            screen->inIconPanel = false;
-            screen->ShowPanel();
-            screen->PrintPlayer();
-          }
-        }
+        CloseIconPanel(self);
       });
 }
 
