@@ -13,6 +13,7 @@
 #include "platform/services/notification_permission.h"
 #include "platform/services/online_services_core.h"
 #include "platform/services/platform_plugin.h"
+#include "platform/services/wall_clock.h"
 
 namespace services {
 
@@ -25,6 +26,7 @@ struct Services {
   DeviceInfo* device = nullptr;
   PlatformPlugin* platform_plugin = nullptr;
   Clipboard* clipboard = nullptr;
+  WallClock* wall_clock = nullptr;
 };
 
 // The desktop forms; the event logs go to "analytics.jsonl" and "attribution.jsonl" in
@@ -49,6 +51,7 @@ class DesktopServices {
   DesktopPlatformPlugin platform_plugin_;
   SdlClipboard sdl_clipboard_;
   InProcessClipboard own_clipboard_;
+  SystemWallClock wall_clock_;
   bool window_;
 };
 
@@ -67,6 +70,7 @@ struct RecordingServices {
   FixedDeviceInfo device;
   RecordingPlatformPlugin platform_plugin;
   RecordingClipboard clipboard;
+  FakeWallClock wall_clock;
 };
 
 }  // namespace services
