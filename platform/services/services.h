@@ -12,7 +12,9 @@
 #include "platform/services/event_log_file.h"
 #include "platform/services/notification_permission.h"
 #include "platform/services/online_services_core.h"
+#include "platform/services/local_achievements.h"
 #include "platform/services/platform_plugin.h"
+#include "platform/services/recording_achievements.h"
 #include "platform/services/wall_clock.h"
 
 namespace services {
@@ -27,10 +29,12 @@ struct Services {
   PlatformPlugin* platform_plugin = nullptr;
   Clipboard* clipboard = nullptr;
   WallClock* wall_clock = nullptr;
+  PlatformAchievements* achievements = nullptr;
 };
 
 // The desktop forms; the event logs go to "analytics.jsonl" and "attribution.jsonl" in
-// the data folder. The plug-in reads its mail templates from the assets; a window uses
+// the data folder, achievements to "achievements.json" there (their definitions are the
+// assets' config/achievements.json). The plug-in reads its mail templates from the assets; a window uses
 // the desktop's clipboard, a headless run one of its own.
 class DesktopServices {
  public:
@@ -40,6 +44,7 @@ class DesktopServices {
   DesktopServices& operator=(const DesktopServices&) = delete;
   Services bundle();
   DesktopPlatformPlugin& platform_plugin() { return platform_plugin_; }
+  LocalAchievements& achievements() { return achievements_; }
 
  private:
   DesktopAnalytics analytics_;
@@ -52,6 +57,7 @@ class DesktopServices {
   SdlClipboard sdl_clipboard_;
   InProcessClipboard own_clipboard_;
   SystemWallClock wall_clock_;
+  LocalAchievements achievements_;
   bool window_;
 };
 
@@ -71,6 +77,7 @@ struct RecordingServices {
   RecordingPlatformPlugin platform_plugin;
   RecordingClipboard clipboard;
   FakeWallClock wall_clock;
+  RecordingAchievements achievements;
 };
 
 }  // namespace services

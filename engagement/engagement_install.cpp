@@ -1,0 +1,27 @@
+#include "engagement/engagement_install.h"
+
+#include "engagement/achievements/achievements_quintra_manager.h"
+#include "platform/engine/registry.h"
+#include "shell/shell_context.h"
+
+namespace engagement {
+
+void Register(engine::Registry& registry) { registry.Register<AchievementsQuintraManager>("AchievementsQuintraManager"); }
+
+void FillHooks(ShellHooks& hooks) {
+  const auto achievements = [](auto act) {
+    return [act] {
+      if (AchievementsQuintraManager* manager = AchievementsQuintraManager::Instance()) act(*manager);
+    };
+  };
+  if (!hooks.achievementsGameEnd) hooks.achievementsGameEnd = achievements([](auto& m) { m.gameEnd(); });
+  if (!hooks.sentEmail) hooks.sentEmail = achievements([](auto& m) { m.sentEmail(); });
+  if (!hooks.displayNameChanged) hooks.displayNameChanged = achievements([](auto& m) { m.nameChanged(); });
+  if (!hooks.specialAchievement) {
+    hooks.specialAchievement = [](int32_t index) {
+      if (AchievementsQuintraManager* manager = AchievementsQuintraManager::Instance()) manager->specialAchievment(index);
+    };
+  }
+}
+
+}  // namespace engagement
