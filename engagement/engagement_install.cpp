@@ -1,12 +1,16 @@
 #include "engagement/engagement_install.h"
 
 #include "engagement/achievements/achievements_quintra_manager.h"
+#include "engagement/attribution/attribution_manager.h"
 #include "platform/engine/registry.h"
 #include "shell/shell_context.h"
 
 namespace engagement {
 
-void Register(engine::Registry& registry) { registry.Register<AchievementsQuintraManager>("AchievementsQuintraManager"); }
+void Register(engine::Registry& registry) {
+  registry.Register<AchievementsQuintraManager>("AchievementsQuintraManager");
+  registry.Register<AttributionManager>("AttributionManager");
+}
 
 void FillHooks(ShellHooks& hooks) {
   const auto achievements = [](auto act) {
@@ -17,6 +21,11 @@ void FillHooks(ShellHooks& hooks) {
   if (!hooks.achievementsGameEnd) hooks.achievementsGameEnd = achievements([](auto& m) { m.gameEnd(); });
   if (!hooks.sentEmail) hooks.sentEmail = achievements([](auto& m) { m.sentEmail(); });
   if (!hooks.displayNameChanged) hooks.displayNameChanged = achievements([](auto& m) { m.nameChanged(); });
+  if (!hooks.retentionEvents) {
+    hooks.retentionEvents = [] {
+      if (AttributionManager* manager = AttributionManager::Instance()) manager->CheckRetention();
+    };
+  }
   if (!hooks.specialAchievement) {
     hooks.specialAchievement = [](int32_t index) {
       if (AchievementsQuintraManager* manager = AchievementsQuintraManager::Instance()) manager->specialAchievment(index);

@@ -53,7 +53,8 @@ struct ShellHooks {
   std::function<std::string()> adKitVersion = [] { return std::string(); };
   // Engagement: retention events at start-up, the hints ticker, the feedback mail (empty:
   // the platform helper's), the achievement for a started feedback mail.
-  std::function<void()> retentionEvents = [] {};
+  // retentionEvents: the attribution manager's unless set.
+  std::function<void()> retentionEvents;
   std::function<bool()> hintsLoaded = [] { return false; };
   std::function<std::string()> hintText = [] { return std::string(); };
   std::function<void()> openFeedbackMail;
