@@ -45,12 +45,12 @@ struct ShellHooks {
   std::function<void()> loadMatchMakingScreen;
   // The achievements manager's unless set.
   std::function<void()> displayNameChanged;
-  // Adverts: the start advert (true when one was shown) and the banner.
-  std::function<bool()> showStartAd = [] { return false; };
-  std::function<void()> showBanner = [] {};
-  // Adverts: the consent dialog opened again, the ad kit's version ("" without one).
-  std::function<void()> editConsent = [] {};
-  std::function<std::string()> adKitVersion = [] { return std::string(); };
+  // Adverts: the start advert (true when one was shown) and the banner; the consent
+  // dialog opened again, the ad kit's version. The ad manager's unless set.
+  std::function<bool()> showStartAd;
+  std::function<void()> showBanner;
+  std::function<void()> editConsent;
+  std::function<std::string()> adKitVersion;
   // Engagement: retention events at start-up, the hints ticker, the feedback mail (empty:
   // the platform helper's), the achievement for a started feedback mail.
   // retentionEvents: the attribution manager's unless set.
@@ -63,7 +63,8 @@ struct ShellHooks {
   // The match's neighbours: an interstitial advert after a match (true when one showed),
   // the achievements told of a match's end, the hint toasts stopped when a match loads,
   // the success haptic of a win, the online match's provisional start in the backend.
-  std::function<bool()> showInterstitial = [] { return false; };
+  // showInterstitial: the ad manager's unless set.
+  std::function<bool()> showInterstitial;
   // The achievements manager's unless set.
   std::function<void()> achievementsGameEnd;
   // Filled by shell::Install with the play screen's toasts.

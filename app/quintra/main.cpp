@@ -10,6 +10,7 @@
 #include "app/quintra/boot.h"
 #include "app/quintra/match_flags.h"
 #include "app/quintra/options.h"
+#include "platform/adkit/desktop_ad_kit.h"
 #include "platform/audio/devices.h"
 #include "platform/audio/mixer_audio.h"
 #include "platform/core/asset_root.h"
@@ -105,8 +106,13 @@ int main(int argc, char** argv) {
                           .app_version = desktop.bundle().device ? desktop.bundle().device->AppVersion() : "",
                           .hooks = online::HubHooks(),
                           .client = {}});
+  const services::Services bundle = desktop.bundle();
+  adkit::DesktopAdKit ad_kit(data_dir / adkit::DesktopAdKit::kConsentFileName, assets / "adkit" / "kit.json",
+                             bundle.device ? bundle.device->SystemLanguage() : std::string());
+  ad_kit.Attach(game);
   ShellContext context;
-  context.services = desktop.bundle();
+  context.services = bundle;
+  context.services.ad_kit = &ad_kit;
   context.store = &store;
   context.backend = &backend;
   context.hooks.createStatisticStart = [&backend] { online::CreateStatisticStart(backend); };

@@ -19,7 +19,7 @@ Services DesktopServices::bundle() {
 
 Services RecordingServices::bundle() {
   return {&analytics, &attribution, &online_core, &notification_permission, &address_opener, &device, &platform_plugin,
-          &clipboard, &wall_clock, &achievements};
+          &clipboard, &wall_clock, &achievements, &ad_kit};
 }
 
 }  // namespace services

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/services/ad_kit.h"
 #include "platform/services/address_opener.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
@@ -30,6 +31,8 @@ struct Services {
   Clipboard* clipboard = nullptr;
   WallClock* wall_clock = nullptr;
   PlatformAchievements* achievements = nullptr;
+  // The desktop kit needs the engine; the program makes it and sets it here.
+  AdKit* ad_kit = nullptr;
 };
 
 // The desktop forms; the event logs go to "analytics.jsonl" and "attribution.jsonl" in
@@ -78,6 +81,7 @@ struct RecordingServices {
   RecordingClipboard clipboard;
   FakeWallClock wall_clock;
   RecordingAchievements achievements;
+  RecordingAdKit ad_kit;
 };
 
 }  // namespace services

@@ -94,7 +94,8 @@ engine::Node* Driver::Find(std::string_view name) const { return engine_->Find(n
     if (!ui::GroupsInteractable(*n)) return AssertionFailure() << "tap " << Quote(name) << ": a canvas group above it is not interactable";
     return AssertionFailure() << "tap " << Quote(name) << ": not interactable";
   }
-  if (engine_->input().touch_block()) return AssertionFailure() << "tap " << Quote(name) << ": the touch blocker is up";
+  if (engine_->input().touch_block() && !engine_->input().overlay_holds())
+    return AssertionFailure() << "tap " << Quote(name) << ": the touch blocker is up";
   const gfx::Rect r = n->ScreenRect();
   where = {r.x + r.w / 2, r.y + r.h / 2};
   const gfx::Size size = const_cast<Driver*>(this)->canvas().PixelSize();

@@ -15,7 +15,7 @@ namespace ui {
 
 void EventSystem::Dispatch(engine::Engine& engine) {
   engine::Input& in = engine.input();
-  if (in.touch_block()) {
+  if (in.touch_block() && !in.overlay_holds()) {
     Cancel();
   } else {
     for (const auto& ev : in.pointer_events()) {
