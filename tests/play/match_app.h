@@ -28,6 +28,7 @@ struct MatchAppOptions {
   std::string language = "en";
   // Runs before the first scene loads (the shell app's prepare).
   std::function<void(ShellContext&, engine::SettingsStore&)> prepare = nullptr;
+  std::function<void(engine::Engine&)> attach = nullptr;
 };
 
 class MatchApp {
@@ -42,6 +43,7 @@ class MatchApp {
     app.drawing = options.drawing;
     app.language = options.language;
     app.prepare = options.prepare;
+    app.attach = options.attach;
     return app;
   }
 
