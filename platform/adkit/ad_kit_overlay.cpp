@@ -2,6 +2,7 @@
 
 #include "platform/adkit/desktop_ad_kit.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/overlay_input.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -46,7 +47,7 @@ void AdKitOverlay::Update() {
   DesktopAdKit* k = kit();
   if (!k) return;
   k->Tick(engine().clock().unscaled_time());
-  if (engine().input().overlay_back_pressed()) k->BackPressed();
+  if (engine().input().back_pressed() && k->HoldsInput()) k->BackPressed();
   Show();
 }
 
@@ -78,7 +79,7 @@ void AdKitOverlay::Show() {
       SetText(consent->FindDescendant("AdKitDeclineText"), v.texts.decline);
     }
   }
-  engine().input().SetOverlayHolds(k->HoldsInput());
+  engine().Service<engine::OverlayInput>().holds = k->HoldsInput();
 }
 
 void AdKitOverlay::Accept() {

@@ -6,6 +6,7 @@
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/overlay_input.h"
 
 namespace adkit {
 namespace {
@@ -75,7 +76,7 @@ void DesktopAdKit::OpenDialog() {
 }
 
 void DesktopAdKit::Refresh() {
-  if (engine_) engine_->input().SetOverlayHolds(HoldsInput());
+  if (engine_) engine_->Service<engine::OverlayInput>().holds = HoldsInput();
 }
 
 services::AdKitAnswer DesktopAdKit::Call(std::string_view method, const std::vector<services::AdKitArg>& args) {

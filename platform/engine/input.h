@@ -50,19 +50,13 @@ class Input {
   glm::vec2 pointer_position() const { return position_; }
   int touch_count() const { return down_ || phase_ == PointerPhase::Ended ? 1 : 0; }
   const std::vector<PointerEvent>& pointer_events() const { return frame_pointer_; }
-  // The back key, unless an overlay holds the input (then the overlay's alone).
-  bool back_pressed() const { return back_ && !overlay_; }
-  bool overlay_back_pressed() const { return back_ && overlay_; }
+  bool back_pressed() const { return back_; }
   const std::vector<Typed>& typed() const { return frame_typed_; }
   float wheel() const { return frame_wheel_; }
 
   // While set, interface widgets get no touches (a full-screen blocker is shown).
   void SetTouchBlock(bool on) { touch_block_ = on; }
   bool touch_block() const { return touch_block_; }
-  // While set, an overlay drawn above everything takes the touches and the back key even
-  // under the touch block; it covers the screen, so nothing below gets them.
-  void SetOverlayHolds(bool on) { overlay_ = on; }
-  bool overlay_holds() const { return overlay_; }
 
   // How far (window pixels) a press may move and still count as a tap.
   float drag_threshold() const { return drag_threshold_; }
@@ -79,7 +73,6 @@ class Input {
   PointerPhase phase_ = PointerPhase::None;
   glm::vec2 position_{0.0f};
   bool touch_block_ = false;
-  bool overlay_ = false;
   float drag_threshold_ = 10.0f;
 };
 

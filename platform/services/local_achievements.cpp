@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
@@ -152,6 +153,11 @@ const AchievementDefinition* LocalAchievements::Find(std::string_view id) const 
   return it == definitions_.end() ? nullptr : &*it;
 }
 
+void LocalAchievements::DeliverAnswers() {
+  answers_.Deliver();
+  if (std::exchange(dirty_, false)) Save();
+}
+
 void LocalAchievements::Authenticate(SignedIn done) {
   const bool ok = active_ && !fail_sign_in_;
   answers_.Push([this, ok, done = std::move(done)] {
@@ -198,7 +204,7 @@ bool LocalAchievements::Change(std::string_view id,
   change(state, definition->steps);
   state.steps = std::clamp(state.steps, 0, definition->steps);
   if (state.steps >= definition->steps) state.unlocked = true;
-  Save();
+  dirty_ = true;
   return true;
 }
 

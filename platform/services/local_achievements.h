@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's achievements service: each user's steps and unlocked state per
-// achievement in one file of the data folder, written atomically after every change.
+// achievement in one file of the data folder, written atomically after each frame's
+// changes.
 // Which achievements exist and how many steps each rung takes comes from a definitions
 // file in the assets, with the titles in the game's languages; percent = steps / N.
 //
@@ -71,7 +72,8 @@ class LocalAchievements final : public PlatformAchievements {
   void Increment(std::string_view id, int32_t steps, Reported done) override;
   void ReportProgress(std::string_view id, double percent, Reported done) override;
   void ShowAchievementsScreen() override;
-  void DeliverAnswers() override { answers_.Deliver(); }
+  // Runs the waiting answers; the changes they made are written once, together.
+  void DeliverAnswers() override;
 
   // The list screen's lines in `language` (English, then the id, when it has no title).
   std::vector<AchievementLine> Lines(std::string_view language) const;
@@ -104,6 +106,7 @@ class LocalAchievements final : public PlatformAchievements {
   bool authenticated_ = false;
   bool fail_sign_in_ = false;
   bool refuse_reports_ = false;
+  bool dirty_ = false;
 };
 
 }  // namespace services

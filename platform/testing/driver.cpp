@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/overlay_input.h"
 #include "platform/gfx/offscreen_screen.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
@@ -94,7 +95,7 @@ engine::Node* Driver::Find(std::string_view name) const { return engine_->Find(n
     if (!ui::GroupsInteractable(*n)) return AssertionFailure() << "tap " << Quote(name) << ": a canvas group above it is not interactable";
     return AssertionFailure() << "tap " << Quote(name) << ": not interactable";
   }
-  if (engine_->input().touch_block() && !engine_->input().overlay_holds())
+  if (engine_->input().touch_block() && !engine::OverlayHolds(*engine_))
     return AssertionFailure() << "tap " << Quote(name) << ": the touch blocker is up";
   const gfx::Rect r = n->ScreenRect();
   where = {r.x + r.w / 2, r.y + r.h / 2};
