@@ -96,7 +96,9 @@ std::optional<AchievementFile> LocalAchievements::ParseState(std::string_view te
     if (!entries.is_object()) return fail("user " + user + " has no object");
     if (file.size() == kMaxUsers || user.size() > kMaxTextBytes) continue;
     auto& states = file[user];
-    for (const auto& [id, value] : entries.items()) {
+    for (const auto& item : entries.items()) {
+      const std::string& id = item.key();
+      const auto& value = item.value();
       const auto definition =
           std::find_if(definitions.begin(), definitions.end(), [&](const auto& d) { return d.id == id; });
       if (!value.is_object()) return fail(id + " has no object");
