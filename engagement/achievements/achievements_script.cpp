@@ -34,10 +34,8 @@ void AchievementsScript::Awake() { Created(); }
 void AchievementsScript::Created() { CreateReporter(); }
 
 void AchievementsScript::CreateReporter() {
-  if (!engine().ClaimSingle(*this)) {
-    engine().Destroy(node());
-    return;
-  }
+  // A second copy's node is destroyed by the claim.
+  if (!engine().ClaimSingle(*this)) return;
   claimed_ = true;
   engine().KeepAcrossScenes(node());
   engine().AddHook(engine::HookStage::Services, std::string(kAnswersHook), [this] {

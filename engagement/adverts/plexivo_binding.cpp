@@ -37,10 +37,8 @@ std::optional<std::pair<int32_t, int32_t>> ParseSize(std::string_view text) {
 }  // namespace
 
 void PlexivoBinding::Awake() {
-  if (!engine().ClaimSingle(*this)) {
-    engine().Destroy(node());
-    return;
-  }
+  // A second copy's node is destroyed by the claim.
+  if (!engine().ClaimSingle(*this)) return;
   claimed_ = true;
   _instance = this;
   engine().KeepAcrossScenes(node());

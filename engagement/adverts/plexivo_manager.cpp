@@ -11,10 +11,8 @@
 #include "shell/hub/world.h"
 
 void PlexivoManager::Awake() {
-  if (!engine().ClaimSingle(*this)) {
-    engine().Destroy(node());
-    return;
-  }
+  // A second copy's node is destroyed by the claim.
+  if (!engine().ClaimSingle(*this)) return;
   claimed_ = true;
   Instance = this;
   engine().KeepAcrossScenes(node());

@@ -34,10 +34,8 @@ std::string AttributionManager::DeveloperKey(const char* setting) {
 }
 
 void AttributionManager::Awake() {
-  if (!engine().ClaimSingle(*this)) {
-    engine().Destroy(node());
-    return;
-  }
+  // A second copy's node is destroyed by the claim.
+  if (!engine().ClaimSingle(*this)) return;
   claimed_ = true;
   engine().KeepAcrossScenes(node());
   Debug::LogFremdSDK("AttributionManager awake");
