@@ -39,29 +39,34 @@ struct ShellHooks {
   // The match controller's unless set.
   std::function<std::pair<std::string, bool>()> winner;
   // A special achievement of this phone's first seat (its index); the achievements
-  // service is not built yet.
-  std::function<void(int32_t index)> specialAchievement = [](int32_t) {};
+  // manager's unless set.
+  std::function<void(int32_t index)> specialAchievement;
   // The online lobby; the default has none and returns to the main menu.
   std::function<void()> loadMatchMakingScreen;
-  std::function<void()> displayNameChanged = [] {};
-  // Adverts: the start advert (true when one was shown) and the banner.
-  std::function<bool()> showStartAd = [] { return false; };
-  std::function<void()> showBanner = [] {};
-  // Adverts: the consent dialog opened again, the ad kit's version ("" without one).
-  std::function<void()> editConsent = [] {};
-  std::function<std::string()> adKitVersion = [] { return std::string(); };
+  // The achievements manager's unless set.
+  std::function<void()> displayNameChanged;
+  // Adverts: the start advert (true when one was shown) and the banner; the consent
+  // dialog opened again, the ad kit's version. The ad manager's unless set.
+  std::function<bool()> showStartAd;
+  std::function<void()> showBanner;
+  std::function<void()> editConsent;
+  std::function<std::string()> adKitVersion;
   // Engagement: retention events at start-up, the hints ticker, the feedback mail (empty:
   // the platform helper's), the achievement for a started feedback mail.
-  std::function<void()> retentionEvents = [] {};
+  // retentionEvents: the attribution manager's unless set.
+  std::function<void()> retentionEvents;
   std::function<bool()> hintsLoaded = [] { return false; };
   std::function<std::string()> hintText = [] { return std::string(); };
   std::function<void()> openFeedbackMail;
-  std::function<void()> sentEmail = [] {};
+  // The achievements manager's unless set.
+  std::function<void()> sentEmail;
   // The match's neighbours: an interstitial advert after a match (true when one showed),
   // the achievements told of a match's end, the hint toasts stopped when a match loads,
   // the success haptic of a win, the online match's provisional start in the backend.
-  std::function<bool()> showInterstitial = [] { return false; };
-  std::function<void()> achievementsGameEnd = [] {};
+  // showInterstitial: the ad manager's unless set.
+  std::function<bool()> showInterstitial;
+  // The achievements manager's unless set.
+  std::function<void()> achievementsGameEnd;
   // Filled by shell::Install with the play screen's toasts.
   std::function<void()> killHintToasts;
   std::function<void()> successHaptic = [] {};

@@ -1,5 +1,7 @@
 #include "shell/shell_install.h"
 
+#include "engagement/engagement_install.h"
+
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "shell/bridge/platform_helper.h"
@@ -92,6 +94,7 @@ void FillMatchHooks(ShellHooks& hooks) {
 void Install(engine::Engine& engine, ShellContext context) {
   ui::Install(engine);
   FillMatchHooks(context.hooks);
+  engagement::FillHooks(context.hooks);
   engine.Service<ShellContext>() = std::move(context);
   engine::Registry& r = engine.registry();
   if (r.Has("World")) return;
@@ -101,6 +104,7 @@ void Install(engine::Engine& engine, ShellContext context) {
       .Method("TeaserClosePressed", &World::TeaserClosePressed)
       .Method("TeaserDownloadPressed", &World::TeaserDownloadPressed);
   r.Register<RoomManager>("RoomManager");
+  engagement::Register(r);
   r.Register<RuntimeConfigContainer>("RuntimeConfigContainer");
   r.Register<Game>("Game");
   dice::Register(r);

@@ -11,6 +11,7 @@
 #include "app/quintra/drive_mode.h"
 #include "app/quintra/match_flags.h"
 #include "app/quintra/options.h"
+#include "platform/adkit/desktop_ad_kit.h"
 #include "platform/audio/devices.h"
 #include "platform/audio/mixer_audio.h"
 #include "platform/core/asset_root.h"
@@ -29,6 +30,7 @@
 #include "online/match_statistics.h"
 #include "online/room_manager.h"
 #include "shell/bridge/links.h"
+#include "shell/globals.h"
 #include "shell/shell_install.h"
 
 namespace {
@@ -107,11 +109,17 @@ int main(int argc, char** argv) {
                           .app_version = desktop.bundle().device ? desktop.bundle().device->AppVersion() : "",
                           .hooks = online::HubHooks(),
                           .client = {}});
+  const services::Services bundle = desktop.bundle();
+  adkit::DesktopAdKit ad_kit(data_dir / adkit::DesktopAdKit::kConsentFileName, assets / "adkit" / "kit.json",
+                             bundle.device ? bundle.device->SystemLanguage() : std::string());
+  ad_kit.Attach(game);
   ShellContext context;
-  context.services = desktop.bundle();
+  context.services = bundle;
+  context.services.ad_kit = &ad_kit;
   context.store = &store;
   context.backend = &backend;
   context.hooks.createStatisticStart = [&backend] { online::CreateStatisticStart(backend); };
+  if (options.no_adverts) Globals::PLEXIVO_AN = false;
   shell::Install(game, std::move(context));
 
   engine::WindowInput input(game);

@@ -62,6 +62,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   cli.add_flag("--continue", options.continue_match, "Continue the saved local match at once");
   cli.add_flag("--self-play", options.self_play, "This device's human seats play by themselves");
   cli.add_flag("--quit-after-match", options.quit_after_match, "Exit once the match's result is confirmed");
+  cli.add_flag("--no-adverts", options.no_adverts, "Show no adverts and ask for no advert consent");
   cli.add_flag("--drive", options.drive,
                "Headless: act on requests read line by line from standard input, answering each on standard output");
   cli.add_flag("--realtime", options.realtime, "Headless: run frames at the pace and time of the wall clock");

@@ -24,6 +24,7 @@ struct Options {
   bool continue_match = false;  // the saved local match instead
   bool self_play = false;       // this device's human seats play themselves
   bool quit_after_match = false;
+  bool no_adverts = false;  // no advert and no consent dialog: tests and demos
   // Headless: act on the driver's requests read from standard input (see drive_mode.h).
   bool drive = false;
   // Headless: frames at the wall clock's pace and time, as a window runs.

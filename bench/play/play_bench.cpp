@@ -3,15 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 
+#include "bench/headless_support.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/settings_store.h"
 #include "platform/services/services.h"
 #include "play/controller/game.h"
 #include "play/loader/match_choice.h"
 #include "play/state/saved_game.h"
-#include "shell/backend_login.h"
 #include "shell/globals.h"
 #include "shell/prefs.h"
 #include "shell/shell_install.h"
@@ -21,12 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Folder {
-  fs::path path = fs::temp_directory_path() / ("quintra-bench-" + std::to_string(std::random_device{}()));
-  Folder() { fs::create_directories(path); }
-  ~Folder() { fs::remove_all(path); }
-};
+using bench_support::Folder;
+using bench_support::NoLogin;
 
 // A classic card in the middle of a four-seat match.
 saved_game::State MidMatch() {
@@ -65,16 +60,6 @@ void BM_SavedGameRead(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SavedGameRead)->Unit(benchmark::kMicrosecond);
-
-class NoLogin final : public BackendLogin {
- public:
-  void Update(bool, double) override {}
-  bool loginOK() const override { return true; }
-  bool loggedIn() const override { return false; }
-  bool HasInternet() const override { return false; }
-  std::string backendId() const override { return ""; }
-  bool analyticsReady() const override { return true; }
-};
 
 // From the setup's call to the confirmed result: human and three computers, self-play,
 // on the fixed step without drawing.

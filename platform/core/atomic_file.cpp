@@ -43,6 +43,21 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
   return {};
 }
 
+std::string SetFileAside(const std::filesystem::path& path, std::filesystem::path* aside, int max_copies) {
+  std::filesystem::path name;
+  for (int n = 1; n <= max_copies; ++n) {
+    name = path;
+    name += ".damaged";
+    if (n > 1) name += "." + std::to_string(n);
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) break;
+  }
+  if (aside) *aside = name;
+  std::error_code ec;
+  std::filesystem::rename(path, name, ec);
+  return ec ? ec.message() : std::string();
+}
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

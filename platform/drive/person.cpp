@@ -2,6 +2,7 @@
 
 #include "platform/core/utf8.h"
 #include "platform/drive/line_protocol.h"
+#include "platform/engine/overlay_input.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -87,7 +88,8 @@ Outcome Person::CanTapAt(std::string_view name, glm::vec2& where) const {
     if (!ui::GroupsInteractable(*n)) return Refused("tap " + Quoted(name) + ": a canvas group above it is not interactable");
     return Refused("tap " + Quoted(name) + ": not interactable");
   }
-  if (engine_.input().touch_block()) return Refused("tap " + Quoted(name) + ": the touch blocker is up");
+  if (engine_.input().touch_block() && !engine::OverlayHolds(engine_))
+    return Refused("tap " + Quoted(name) + ": the touch blocker is up");
   const gfx::Rect r = n->ScreenRect();
   where = {r.x + r.w / 2, r.y + r.h / 2};
   const gfx::Size size = canvas_.PixelSize();

@@ -34,26 +34,11 @@ std::optional<Value> FromJson(const json& v) {
   return std::nullopt;
 }
 
-// The first free name among file.damaged, file.damaged.2, ...; the last one when all are taken.
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-  std::filesystem::path aside;
-  for (int n = 1; n <= SettingsStore::kMaxDamagedCopies; ++n) {
-    aside = file;
-    aside += SettingsStore::kDamagedSuffix;
-    if (n > 1) aside += "." + std::to_string(n);
-    std::error_code ec;
-    if (!std::filesystem::exists(aside, ec)) break;
-  }
-  return aside;
-}
-
 void MoveAside(const std::filesystem::path& file, std::string_view why) {
-  const std::filesystem::path aside = AsideName(file);
-  std::error_code ec;
-  std::filesystem::rename(file, aside, ec);
-  if (ec)
+  std::filesystem::path aside;
+  if (const std::string problem = core::SetFileAside(file, &aside, SettingsStore::kMaxDamagedCopies); !problem.empty())
     core::log::Error(kChannel, "Einstellungen " + file.string() + " " + std::string(why) +
-                                   " und nicht beiseitegelegt: " + ec.message());
+                                   " und nicht beiseitegelegt: " + problem);
   else
     core::log::Warning(kChannel, "Einstellungen " + file.string() + " " + std::string(why) + ", beiseitegelegt als " +
                                      aside.string() + "; Standardwerte gelten");

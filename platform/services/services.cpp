@@ -8,17 +8,18 @@ DesktopServices::DesktopServices(const std::filesystem::path& data_folder, std::
       attribution_(data_folder / "attribution.jsonl"),
       device_(std::move(language_override)),
       platform_plugin_(address_opener_, assets, ""),
+      achievements_(data_folder / "achievements.json", assets / "config" / "achievements.json"),
       window_(window) {}
 
 Services DesktopServices::bundle() {
   Clipboard* clipboard = window_ ? static_cast<Clipboard*>(&sdl_clipboard_) : &own_clipboard_;
   return {&analytics_, &attribution_,     &online_core_, &notification_permission_, &address_opener_, &device_,
-          &platform_plugin_, clipboard};
+          &platform_plugin_, clipboard, &wall_clock_, &achievements_};
 }
 
 Services RecordingServices::bundle() {
   return {&analytics, &attribution, &online_core, &notification_permission, &address_opener, &device, &platform_plugin,
-          &clipboard};
+          &clipboard, &wall_clock, &achievements, &ad_kit};
 }
 
 }  // namespace services

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/services/ad_kit.h"
 #include "platform/services/address_opener.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
@@ -12,7 +13,10 @@
 #include "platform/services/event_log_file.h"
 #include "platform/services/notification_permission.h"
 #include "platform/services/online_services_core.h"
+#include "platform/services/local_achievements.h"
 #include "platform/services/platform_plugin.h"
+#include "platform/services/recording_achievements.h"
+#include "platform/services/wall_clock.h"
 
 namespace services {
 
@@ -25,10 +29,15 @@ struct Services {
   DeviceInfo* device = nullptr;
   PlatformPlugin* platform_plugin = nullptr;
   Clipboard* clipboard = nullptr;
+  WallClock* wall_clock = nullptr;
+  PlatformAchievements* achievements = nullptr;
+  // The desktop kit needs the engine; the program makes it and sets it here.
+  AdKit* ad_kit = nullptr;
 };
 
 // The desktop forms; the event logs go to "analytics.jsonl" and "attribution.jsonl" in
-// the data folder. The plug-in reads its mail templates from the assets; a window uses
+// the data folder, achievements to "achievements.json" there (their definitions are the
+// assets' config/achievements.json). The plug-in reads its mail templates from the assets; a window uses
 // the desktop's clipboard, a headless run one of its own.
 class DesktopServices {
  public:
@@ -38,6 +47,7 @@ class DesktopServices {
   DesktopServices& operator=(const DesktopServices&) = delete;
   Services bundle();
   DesktopPlatformPlugin& platform_plugin() { return platform_plugin_; }
+  LocalAchievements& achievements() { return achievements_; }
 
  private:
   DesktopAnalytics analytics_;
@@ -49,6 +59,8 @@ class DesktopServices {
   DesktopPlatformPlugin platform_plugin_;
   SdlClipboard sdl_clipboard_;
   InProcessClipboard own_clipboard_;
+  SystemWallClock wall_clock_;
+  LocalAchievements achievements_;
   bool window_;
 };
 
@@ -67,6 +79,9 @@ struct RecordingServices {
   FixedDeviceInfo device;
   RecordingPlatformPlugin platform_plugin;
   RecordingClipboard clipboard;
+  FakeWallClock wall_clock;
+  RecordingAchievements achievements;
+  RecordingAdKit ad_kit;
 };
 
 }  // namespace services

@@ -50,6 +50,7 @@ ClientProcess::ClientProcess(ClientOptions options) : options_(std::move(options
   std::vector<std::string> args = {options_.program.string(), "--headless", "--drive", "--data-dir",
                                    options_.data_dir.string()};
   if (options_.realtime) args.push_back("--realtime");
+  if (!options_.adverts) args.push_back("--no-adverts");
   if (!options_.assets_dir.empty()) args.insert(args.end(), {"--assets-dir", options_.assets_dir.string()});
   if (!options_.language.empty()) args.insert(args.end(), {"--lang", options_.language});
   if (!options_.backend.empty()) args.insert(args.end(), {"--backend", options_.backend});

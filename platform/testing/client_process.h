@@ -35,6 +35,8 @@ struct ClientOptions {
   std::string backend;               // "HOST:PORT" of the game backend; empty: offline
   std::string rooms;                 // "HOST:PORT" of the room service; empty: not passed
   bool realtime = false;             // frames at the wall clock's pace between requests
+  // Off: --no-adverts, so no consent dialog or start advert covers the screens.
+  bool adverts = false;
   std::string language = "en";
   std::vector<std::string> extra_arguments;
   // The log file; empty: the data folder's path with ".log" appended.

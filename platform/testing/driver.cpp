@@ -100,6 +100,9 @@ const engine::SettingsStore& Driver::Settings() const {
 ::testing::AssertionResult Driver::SaveScreenshot(const std::filesystem::path& file) {
   if (!offscreen_) return AssertionFailure() << "screenshots need DriverOptions::Drawing::Offscreen";
   if (!drawn_) return AssertionFailure() << "no frame drawn yet";
+  // A fresh build has no screenshot folder until some test makes it.
+  std::error_code ignored;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
   if (!offscreen_->SavePng(file)) return AssertionFailure() << "cannot write " << file.string();
   return AssertionSuccess();
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include "platform/engine/animator.h"
+#include "platform/engine/overlay_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/clip.h"
@@ -15,7 +16,7 @@ namespace ui {
 
 void EventSystem::Dispatch(engine::Engine& engine) {
   engine::Input& in = engine.input();
-  if (in.touch_block()) {
+  if (in.touch_block() && !engine::OverlayHolds(engine)) {
     Cancel();
   } else {
     for (const auto& ev : in.pointer_events()) {

@@ -5,6 +5,7 @@
 #include <locale>
 
 #include "platform/audio/devices.h"
+#include "platform/engine/overlay_input.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/params.h"
 #include "platform/engine/settings_store.h"
@@ -118,7 +119,8 @@ void World::Update() {
                       " s aktiv, wird aufgehoben");
     SetTouchBlock(false);
   }
-  if (engine().input().back_pressed()) HandleBackKey();
+  // An overlay above every screen (an advert, the consent dialog) takes the back key itself.
+  if (engine().input().back_pressed() && !engine::OverlayHolds(engine())) HandleBackKey();
 }
 
 void World::OnPause(bool paused) {

@@ -26,6 +26,9 @@ struct MatchAppOptions {
   int32_t selfPlay = 1;
   testkit::DriverOptions::Drawing drawing = testkit::DriverOptions::Drawing::Recording;
   std::string language = "en";
+  // Runs before the first scene loads (the shell app's prepare).
+  std::function<void(ShellContext&, engine::SettingsStore&)> prepare = nullptr;
+  std::function<void(engine::Engine&)> attach = nullptr;
 };
 
 class MatchApp {
@@ -39,6 +42,8 @@ class MatchApp {
     shell_test::AppOptions app;
     app.drawing = options.drawing;
     app.language = options.language;
+    app.prepare = options.prepare;
+    app.attach = options.attach;
     return app;
   }
 

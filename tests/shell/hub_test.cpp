@@ -89,6 +89,8 @@ TEST_F(HubTest, AvatarPicturesAreImagesOfTheBuild) {
 }
 
 TEST_F(HubTest, EventsCarryTheBackendIdAndGoWhereTheyShould) {
+  // The attribution manager's start event came before.
+  app.services.attribution.events.clear();
   world().AddEvent("EventA", {{"Mode", "Offline"}}, false);
   world().AddEvent("EventB", {{"backendid", "kept"}}, true);
   world().analytics_up = false;

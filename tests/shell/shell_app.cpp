@@ -24,7 +24,9 @@ ShellApp::ShellApp(AppOptions options, std::shared_ptr<TempFolder> folder)
   driver_options.assets_dir = options.assets_dir.empty() ? std::filesystem::path(QUINTRA_TEST_ASSETS) : options.assets_dir;
   driver_options.drawing = options.drawing;
   driver_options.size = {540, 960};
-  driver_options.setup = [this, prepare = options.prepare, first = options.first_scene](engine::Engine& e) {
+  driver_options.setup = [this, prepare = options.prepare, attach = options.attach,
+                          first = options.first_scene](engine::Engine& e) {
+    if (attach) attach(e);
     ShellContext context;
     context.services = services.bundle();
     context.store = &store;

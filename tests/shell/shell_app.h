@@ -65,6 +65,8 @@ struct AppOptions {
   std::string first_scene = "Main";
   // Runs before the first scene loads, to change hooks or stored values.
   std::function<void(ShellContext&, engine::SettingsStore&)> prepare = nullptr;
+  // Runs with the engine before the shell is installed (services that need the engine).
+  std::function<void(engine::Engine&)> attach = nullptr;
 };
 
 class ShellApp {
