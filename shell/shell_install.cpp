@@ -23,6 +23,7 @@
 #include "shell/screens/statistics/statistiken.h"
 #include "shell/hub/start_main.h"
 #include "shell/hub/world.h"
+#include "online/lobby/lobby_install.h"
 #include "online/room_manager.h"
 #include "play/controller/game.h"
 #include "play/dice/dice_install.h"
@@ -106,6 +107,7 @@ void Install(engine::Engine& engine, ShellContext context) {
   r.Register<GameLoader>("GameLoader");
   play::InstallOverlays(r);
   play::InstallScreen(r);
+  online::InstallLobby(r);
   r.Register<StartMain>("StartMain");
   r.Register<ButtonClickSound>("ButtonClickSound");
   r.Register<PopupAlert>("PopupAlert")

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
   context.services = desktop.bundle();
   context.store = &store;
   context.backend = &backend;
+  context.rooms = options.rooms;
   context.hooks.createStatisticStart = [&backend] { online::CreateStatisticStart(backend); };
   shell::Install(game, std::move(context));
 
