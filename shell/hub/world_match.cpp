@@ -80,6 +80,11 @@ std::string World::BotName(int32_t number) {
 }
 
 void World::SetColors() {
+  if (multiplayer) {
+    // Online every seat is its own column: the local setup's seats mean nothing here.
+    for (int32_t seat = 0; seat < GameData::kSeats; ++seat) GameData::player[static_cast<size_t>(seat)].color = seat;
+    return;
+  }
   int32_t k = 0;
   for (int32_t seat = 0; seat < Prefs::kSeats && k < GameData::kSeats; ++seat) {
     if (Prefs::gegnerart[static_cast<size_t>(seat)] == Globals::GEGNER_AUS) continue;

@@ -23,8 +23,9 @@ using namespace std::chrono_literals;
 
 class LobbyApp {
  public:
-  explicit LobbyApp(const std::string& name, server::rooms::RoomLimits limits = {})
-      : rooms(limits), app(Options(rooms.port())) {
+  // With a language the screen is drawn offscreen in it, for screenshots.
+  explicit LobbyApp(const std::string& name, server::rooms::RoomLimits limits = {}, const std::string& drawn_in = "")
+      : rooms(limits), app(Options(rooms.port(), drawn_in)) {
     app.backend.name = name;
     app.backend.token = rooms.Session(name);
     app.backend.logged_in = true;
@@ -32,8 +33,12 @@ class LobbyApp {
   }
   ~LobbyApp() { RoomManager::Client.reset(); }
 
-  static shell_test::AppOptions Options(int port) {
+  static shell_test::AppOptions Options(int port, const std::string& drawn_in) {
     shell_test::AppOptions options;
+    if (!drawn_in.empty()) {
+      options.language = drawn_in;
+      options.drawing = testkit::DriverOptions::Drawing::Offscreen;
+    }
     options.prepare = [port](ShellContext& context, engine::SettingsStore&) {
       context.rooms = "127.0.0.1:" + std::to_string(port);
     };

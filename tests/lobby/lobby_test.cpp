@@ -2,6 +2,8 @@
 // its countdowns on the room clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/net/room_protocol.h"
 #include "platform/ui/toggle.h"
 #include "shell/globals.h"
@@ -296,6 +298,26 @@ TEST(Lobby, TheRoomClockIsOneValueWithinAFrameAndGrowsBetweenFrames) {
   EXPECT_EQ(RoomManager::Time(), first);
   l.app.driver().Frames(1);
   EXPECT_GT(RoomManager::Time(), first);
+}
+
+// The host with a friend in a room of four, searching for two more: drawn for a person
+// to look at (build/<preset>/screenshots).
+TEST(Lobby, LooksRightWhileSearching) {
+  for (const std::string language : {"en", "ru"}) {
+    LobbyApp l("Hanna", {}, language);
+    ASSERT_TRUE(l.Open());
+    ASSERT_TRUE(l.app.TapWhenReady("Toggle4Players"));
+    ASSERT_TRUE(l.Until([&] { return l.room()->max_players == 4; }));
+    RawRoomClient guest = l.Guest("Gerd", "Hanna");
+    l.members.push_back(&guest);
+    ASSERT_TRUE(l.Until([&] { return l.lobby()->belegt()[1]; }));
+    ASSERT_TRUE(l.app.TapWhenReady("ButtonStartAbbruch"));
+    ASSERT_TRUE(l.Until([&] { return l.lobby()->state() == MatchMaking::State_Searching; }));
+    l.Until([] { return false; }, 2000ms);
+    const std::filesystem::path shots = QUINTRA_SCREENSHOT_DIR;
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(l.app.driver().SaveScreenshot(shots / ("lobby_searching_" + language + ".png")));
+  }
 }
 
 TEST(Lobby, BackDisconnectsAndReturnsToTheMainMenu) {
