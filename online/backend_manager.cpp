@@ -85,11 +85,9 @@ void BackendManager::Update(bool texts_ready, double) {
 void BackendManager::LoginToBackend() {
   Debug::LogAPP("Backend-Login startet");
   displayname_ = setup_.hooks.text("BACKEND_GUEST");
-  const auto stored = credentials_.Load();
-  const std::string username = setup_.store->GetString("Backend_Username", "");
-  if (stored && !username.empty()) {
-    Debug::LogAPP("Login mit Benutzername " + username);
-    LoginWithBackend(username, stored->password);
+  if (const auto stored = StoredLogin()) {
+    Debug::LogAPP("Login mit Benutzername " + stored->username);
+    LoginWithBackend(stored->username, stored->password);
     return;
   }
   // The device id logs in like a password: the log names the kind of login only.
@@ -179,6 +177,20 @@ void BackendManager::OnLoginFailure(const BackendError& error) {
     forget();
   }
   Raise(LOGIN_READY, &error);
+}
+
+std::optional<net::Credentials> BackendManager::StoredLogin() const {
+  auto stored = credentials_.Load();
+  const std::string username = setup_.store->GetString("Backend_Username", "");
+  if (!stored || username.empty()) return std::nullopt;
+  stored->username = username;
+  return stored;
+}
+
+void BackendManager::StoreLogin(const std::string& username, const std::string& password) {
+  credentials_.Save({username, password});
+  setup_.store->SetString("Backend_Username", username);
+  setup_.store->Save();
 }
 
 void BackendManager::ForgetStoredLogin() {

@@ -31,6 +31,8 @@ struct BackendManagerHooks {
   std::function<void(const std::string& title, const std::string& body, const std::string& room)> invitation =
       [](const std::string&, const std::string&, const std::string&) {};
   std::function<std::string(std::string_view key)> text = [](std::string_view key) { return std::string(key); };
+  // The hub's touch blocker, which the account screen raised for a deletion.
+  std::function<void(bool on)> touchBlock = [](bool) {};
   std::function<int32_t(int32_t low, int32_t high)> random = [](int32_t low, int32_t) { return low; };
   // The local time's 100 ns ticks and millisecond, for the random name.
   std::function<std::pair<int64_t, int32_t>()> clock = [] {
@@ -82,6 +84,11 @@ class BackendManager final : public BackendLogin {
   bool IsLoggedIn() const { return loggedIn(); }
   const std::string& displayname() const { return displayname_; }
   bool isRegistered() const { return isRegistered_; }
+  void SetRegistered(bool registered) { isRegistered_ = registered; }
+  // The account screen's user name and password: stored once a link or a login with
+  // them worked; nothing when none are stored.
+  std::optional<net::Credentials> StoredLogin() const;
+  void StoreLogin(const std::string& username, const std::string& password);
   int32_t wins = 0, losses = 0, ties = 0, pointsWeekly = 0, pointsMonthly = 0;
 
   void LoginToBackend();

@@ -122,13 +122,22 @@ void BackendManager::DeleteTitleAccount() {
   client_->Call(
       wire::DeleteAccountRequest{},
       [this](const wire::Empty&) {
+        setup_.hooks.touchBlock(false);
         ForgetStoredLogin();
-        // The server erased the device link with the account; unlinking again only
-        // reports that the session is gone, so the client forgets its session here.
-        client_->ForgetCredentials();
+        // The server drops the device link with the account, so this unlink is refused
+        // for want of a session; either way the client forgets the session afterwards.
+        client_->Call(
+            wire::UnlinkCustomIdRequest{deviceID_}, [this](const wire::Empty&) { client_->ForgetCredentials(); },
+            [this](const BackendError& e) {
+              Debug::LogAPP("Geraet nicht abgemeldet: " + std::to_string(e.code));
+              client_->ForgetCredentials();
+            });
         DeleteAccountOK();
       },
-      [](const BackendError& e) { Debug::LogAPP("Konto nicht geloescht: " + e.message); });
+      [this](const BackendError& e) {
+        Debug::LogAPP("Konto nicht geloescht: " + e.message);
+        setup_.hooks.touchBlock(false);
+      });
 }
 
 void BackendManager::DeleteAccountOK() {

@@ -52,6 +52,9 @@ BackendManagerHooks HubHooks() {
   };
   hooks.text = [](std::string_view key) { return LocalizationManager::instance().GetLocalizedValue(key); };
   hooks.random = [](int32_t low, int32_t high) { return Globals::random2(low, high); };
+  hooks.touchBlock = [](bool on) {
+    if (World::W) World::W->SetTouchBlock(on);
+  };
   return hooks;
 }
 

@@ -28,6 +28,13 @@ SimulationRunners::Runner* SimulationRunners::Start(std::string id, lockstep::Ru
     Retire(std::move(old));
   }
   auto runner = std::make_unique<Runner>(std::move(options), std::move(callbacks));
+  if (observer_) {
+    Runner* observed = runner.get();
+    runner->Callbacks().verified = [this, observed, own = std::move(runner->Callbacks().verified)](int32_t tick) {
+      if (own) own(tick);
+      if (observer_) observer_(*observed, tick);
+    };
+  }
   Forward(*runner);
   Runner* started = runner.get();
   runs_.push_back(Entry{std::move(id), std::move(runner)});

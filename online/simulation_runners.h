@@ -4,6 +4,7 @@
 // their subscriptions over restarts. Each run's verified events are handed on to it.
 // A run stopped or replaced while one of its own events is being handled is destroyed
 // only at the next Update, never inside its own dispatch.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ class SimulationRunners {
   void Update(double real_seconds);
 
   Events& events() { return events_; }
+  // Told of every verified tick of every run started from now on (the drive mode reads
+  // the checksums); empty: nobody.
+  using TickObserver = std::function<void(const Runner& runner, int32_t tick)>;
+  void ObserveVerifiedTicks(TickObserver observer) { observer_ = std::move(observer); }
 
  private:
   struct Entry {
@@ -47,6 +52,7 @@ class SimulationRunners {
   void Retire(std::unique_ptr<Runner> runner);
 
   Events events_;
+  TickObserver observer_;
   std::vector<Entry> runs_;
   std::vector<std::unique_ptr<Runner>> retired_;
 };

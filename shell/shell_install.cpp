@@ -30,6 +30,7 @@
 #include "play/loader/game_loader.h"
 #include "play/loader/runtime_config_container.h"
 #include "play/hints/hint_manager.h"
+#include "online/screens/screens_install.h"
 #include "play/overlays_install.h"
 #include "play/screen/game_ui.h"
 #include "play/screen/screen_install.h"
@@ -106,6 +107,7 @@ void Install(engine::Engine& engine, ShellContext context) {
   dice::Register(r);
   r.Register<GameLoader>("GameLoader");
   play::InstallOverlays(r);
+  online::InstallScreens(r);
   play::InstallScreen(r);
   online::InstallLobby(r);
   r.Register<StartMain>("StartMain");

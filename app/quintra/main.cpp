@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/quintra/boot.h"
+#include "app/quintra/drive_mode.h"
 #include "app/quintra/match_flags.h"
 #include "app/quintra/options.h"
 #include "platform/audio/devices.h"
@@ -26,6 +27,7 @@
 #include "online/backend_manager.h"
 #include "online/hub_hooks.h"
 #include "online/match_statistics.h"
+#include "online/room_manager.h"
 #include "shell/bridge/links.h"
 #include "shell/shell_install.h"
 
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  engine::Engine game({.assets_dir = assets, .fixed_step = options.headless, .step_seconds = kFrameSeconds});
+  engine::Engine game({.assets_dir = assets, .fixed_step = options.headless && !options.realtime, .step_seconds = kFrameSeconds});
   ui::Install(game);
   view3d::Install(game);
   OpenSound(options, assets, game.Service<audio::Devices>());
@@ -118,19 +120,45 @@ int main(int argc, char** argv) {
   app::MatchFlags match_flags(game, options);
 
   const auto frame_ms = static_cast<Uint64>(kFrameSeconds * 1000);
-  for (int frame = 0; !game.quit_requested(); ++frame) {
-    const Uint64 started = SDL_GetTicks64();
+  const bool paced = !options.headless || options.realtime;
+  Uint64 frame_started = SDL_GetTicks64();
+  const auto run_frame = [&] {
+    frame_started = SDL_GetTicks64();
     screen->PollEvents(input);
     game.Frame();
     boot.AfterFrame();
     match_flags.AfterFrame();
-    const bool last = options.frames > 0 && frame + 1 >= options.frames;
-    if (last && !options.screenshot.empty() && !screen->SavePng(options.screenshot)) return 1;
-    screen->Present();
-    if (last) break;
-    if (!options.headless) {
-      const Uint64 spent = SDL_GetTicks64() - started;
-      if (spent < frame_ms) SDL_Delay(static_cast<Uint32>(frame_ms - spent));
+  };
+  const auto pace = [&] {
+    if (!paced) return;
+    const Uint64 spent = SDL_GetTicks64() - frame_started;
+    if (spent < frame_ms) SDL_Delay(static_cast<Uint32>(frame_ms - spent));
+  };
+
+  if (options.drive) {
+    // The last drawn frame stays on the surface until the next one, for screenshots.
+    bool drawn = false;
+    app::RunDriven({.game = game,
+               .screen = *screen,
+               .store = store,
+               .backend = backend,
+               .runners = RoomManager::Runners(),
+               .frame =
+                   [&] {
+                     if (drawn) screen->Present();
+                     run_frame();
+                     drawn = true;
+                     pace();
+                   },
+               .realtime = options.realtime});
+  } else {
+    for (int frame = 0; !game.quit_requested(); ++frame) {
+      run_frame();
+      const bool last = options.frames > 0 && frame + 1 >= options.frames;
+      if (last && !options.screenshot.empty() && !screen->SavePng(options.screenshot)) return 1;
+      screen->Present();
+      if (last) break;
+      pace();
     }
   }
   // The hub stores the play time when the run ends, however it ends.

@@ -65,6 +65,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   cli.add_flag("--continue", options.continue_match, "Continue the saved local match at once");
   cli.add_flag("--self-play", options.self_play, "This device's human seats play by themselves");
   cli.add_flag("--quit-after-match", options.quit_after_match, "Exit once the match's result is confirmed");
+  cli.add_flag("--drive", options.drive,
+               "Headless: act on requests read line by line from standard input, answering each on standard output");
+  cli.add_flag("--realtime", options.realtime, "Headless: run frames at the pace and time of the wall clock");
   try {
     cli.parse(argc, argv);
     if (!options.match.empty()) {
@@ -88,10 +91,16 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       if (!size) throw CLI::ValidationError("--size", "expected WxH with sides 1 to 8192, got \"" + size_text + "\"");
       options.size = *size;
     }
+    if ((options.drive || options.realtime) && !options.headless) {
+      throw CLI::ValidationError(options.drive ? "--drive" : "--realtime", "needs --headless");
+    }
+    if (options.drive && (options.frames > 0 || !screenshot.empty() || options.quit_after_match)) {
+      throw CLI::ValidationError("--drive", "the driver decides when to stop: no --frames, --screenshot or --quit-after-match");
+    }
     if (!screenshot.empty() && options.frames == 0) options.frames = 1;
-    if (options.headless && options.frames == 0 && !starts_match) {
+    if (options.headless && options.frames == 0 && !starts_match && !options.drive) {
       throw CLI::ValidationError("--headless",
-                                 "needs --frames N, --screenshot FILE or a match: there is no window to close");
+                                 "needs --frames N, --screenshot FILE, a match or --drive: there is no window to close");
     }
   } catch (const CLI::CallForHelp& e) {
     return {std::nullopt, cli.exit(e)};

@@ -25,6 +25,10 @@ struct Options {
   bool continue_match = false;  // the saved local match instead
   bool self_play = false;       // this device's human seats play themselves
   bool quit_after_match = false;
+  // Headless: act on the driver's requests read from standard input (see drive_mode.h).
+  bool drive = false;
+  // Headless: frames at the wall clock's pace and time, as a window runs.
+  bool realtime = false;
 };
 
 struct ParsedOptions {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "online/room_manager.h"
+#include "online/screens/friends/friends.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/params.h"
 #include "platform/net/room_protocol.h"
@@ -353,7 +354,11 @@ void MatchMaking::Leave() {
 engine::Routine MatchMaking::EndScreen() {
   W->DeletePopups();
   if (W->IsSceneLoaded("UI_Friends")) {
-    W->UnloadScene("UI_Friends");
+    if (Friends* friends = engine().FindComponent<Friends>()) {
+      friends->UnLoadScene();
+    } else {
+      W->UnloadScene("UI_Friends");
+    }
     while (W->IsSceneLoaded("UI_Friends")) co_await engine::nextFrame();
   }
   W->fromMatchmakingScreen = false;

@@ -81,6 +81,8 @@ struct RunnerCallbacks {
   std::function<void(PlayerRef player)> player_absent;
   // The run failed to start or broke off (State() says which); Error() holds the reason.
   std::function<void(const std::string& error)> failed;
+  // A tick became verified; VerifiedFrame() is its frame until the next one.
+  std::function<void(int32_t tick)> verified;
 };
 
 template <class G>
@@ -302,6 +304,7 @@ class Runner {
         callbacks_.player_absent(PlayerRef::FromSlot(slot));
       }
     }
+    if (callbacks_.verified) callbacks_.verified(verified_->Tick());
     DeliverEvents(*verified_);
   }
 

@@ -3,11 +3,7 @@
 #include <cmath>
 
 #include "platform/gfx/offscreen_screen.h"
-#include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/input_field.h"
-#include "platform/ui/text.h"
 #include "platform/view3d/table_view.h"
 
 namespace testkit {
@@ -16,13 +12,10 @@ namespace {
 using ::testing::AssertionFailure;
 using ::testing::AssertionSuccess;
 
-// The widget a tap on the node operates: its own, or the nearest one above it (a
-// button's label).
-ui::PointerTarget* WidgetOf(engine::Node& n) {
-  return ui::FindTarget(&n, [](const ui::PointerTarget& t) { return t.WantsPress() || t.WantsFocus(); }).Get();
+::testing::AssertionResult Asserted(const drive::Outcome& outcome) {
+  if (outcome) return AssertionSuccess();
+  return AssertionFailure() << outcome.failure;
 }
-
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 }  // namespace
 
@@ -41,6 +34,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
   engine_->SetCanvas(&canvas());
   ui::Install(*engine_);
   view3d::Install(*engine_);
+  person_ = std::make_unique<drive::Person>(*engine_, canvas(), [this](int n) { Frames(n); });
   if (options_.setup) options_.setup(*engine_);
 }
 
@@ -76,120 +70,25 @@ bool Driver::RunUntil(const std::function<bool()>& done, int max_frames) {
   return done();
 }
 
-engine::Node* Driver::Find(std::string_view name) const { return engine_->Find(name, true); }
+engine::Node* Driver::Find(std::string_view name) const { return person_->Find(name); }
 
-::testing::AssertionResult Driver::CanTap(std::string_view name, glm::vec2& where) const {
-  engine::Node* n = Find(name);
-  if (!n) return AssertionFailure() << "tap " << Quote(name) << ": no such node in the loaded scenes";
-  if (!n->ActiveInHierarchy()) {
-    const engine::Node* off = n;
-    for (const engine::Node* p = n; p; p = p->parent()) {
-      if (!p->active_self()) off = p;
-    }
-    return AssertionFailure() << "tap " << Quote(name) << ": not shown (" << Quote(off->Path()) << " is inactive)";
-  }
-  ui::PointerTarget* widget = WidgetOf(*n);
-  if (!widget) return AssertionFailure() << "tap " << Quote(name) << ": nothing on it takes taps";
-  if (!widget->Interactable()) {
-    if (!ui::GroupsInteractable(*n)) return AssertionFailure() << "tap " << Quote(name) << ": a canvas group above it is not interactable";
-    return AssertionFailure() << "tap " << Quote(name) << ": not interactable";
-  }
-  if (engine_->input().touch_block()) return AssertionFailure() << "tap " << Quote(name) << ": the touch blocker is up";
-  const gfx::Rect r = n->ScreenRect();
-  where = {r.x + r.w / 2, r.y + r.h / 2};
-  const gfx::Size size = const_cast<Driver*>(this)->canvas().PixelSize();
-  if (where.x < 0 || where.y < 0 || where.x >= static_cast<float>(size.w) || where.y >= static_cast<float>(size.h))
-    return AssertionFailure() << "tap " << Quote(name) << ": its centre lies off the screen";
-  engine::Node* hit = ui::HitTest(*engine_, where);
-  ui::TargetRef target = ui::FindTarget(hit, [](const ui::PointerTarget& t) { return t.WantsPress(); });
-  if (target.Get() != widget) {
-    return AssertionFailure() << "tap " << Quote(name) << ": covered by " << (hit ? Quote(hit->Path()) : std::string("nothing"));
-  }
-  return AssertionSuccess();
-}
+::testing::AssertionResult Driver::Tap(std::string_view name) { return Asserted(person_->Tap(name)); }
 
-::testing::AssertionResult Driver::Tap(std::string_view name) {
-  glm::vec2 where;
-  auto ok = CanTap(name, where);
-  if (!ok) return ok;
-  engine_->input().PushPointer(where.x, where.y, engine::PointerPhase::Began);
-  Frames(1);
-  engine_->input().PushPointer(where.x, where.y, engine::PointerPhase::Ended);
-  Frames(1);
-  return AssertionSuccess();
-}
+std::optional<glm::vec2> Driver::TablePoint(std::string_view name) const { return person_->TablePoint(name); }
 
-std::optional<glm::vec2> Driver::TablePoint(std::string_view name) const {
-  const engine::Node* n = Find(name);
-  const view3d::TableView* view = engine_->FindComponent<view3d::TableView>();
-  if (!n || !view || !view->camera()) return std::nullopt;
-  const auto p = view->ViewCamera().WorldToScreen(n->WorldPosition());
-  if (!p) return std::nullopt;
-  return glm::vec2(p->x, p->y);
-}
-
-::testing::AssertionResult Driver::TapOnTable(std::string_view name) {
-  engine::Node* n = Find(name);
-  if (!n) return AssertionFailure() << "tap " << Quote(name) << " on the table: no such node in the loaded scenes";
-  if (!n->ActiveInHierarchy()) return AssertionFailure() << "tap " << Quote(name) << " on the table: not shown";
-  const view3d::TableView* view = engine_->FindComponent<view3d::TableView>();
-  if (!view || !view->camera()) return AssertionFailure() << "tap " << Quote(name) << ": no table view with a camera";
-  const std::optional<glm::vec2> where = TablePoint(name);
-  const gfx::Rect box = view->node().ScreenRect();
-  if (!where || where->x < box.x || where->y < box.y || where->x >= box.x + box.w || where->y >= box.y + box.h)
-    return AssertionFailure() << "tap " << Quote(name) << " on the table: off the view";
-  if (engine_->input().touch_block()) return AssertionFailure() << "tap " << Quote(name) << ": the touch blocker is up";
-  const auto hit = view3d::Raycast(*engine_, *where, view->ViewCamera().far_plane);
-  bool own = false;
-  for (const engine::Node* h = hit ? hit->node : nullptr; h && !own; h = h->parent()) own = h == n;
-  if (!own) {
-    return AssertionFailure() << "tap " << Quote(name) << " on the table: "
-                              << (hit ? "behind " + Quote(hit->node->Path()) : std::string("no collider there"));
-  }
-  engine_->input().PushPointer(where->x, where->y, engine::PointerPhase::Began);
-  Frames(1);
-  engine_->input().PushPointer(where->x, where->y, engine::PointerPhase::Ended);
-  Frames(1);
-  return AssertionSuccess();
-}
+::testing::AssertionResult Driver::TapOnTable(std::string_view name) { return Asserted(person_->TapOnTable(name)); }
 
 ::testing::AssertionResult Driver::Type(std::string_view name, std::string_view text) {
-  engine::Node* n = Find(name);
-  if (n && !n->Get<ui::InputField>()) return AssertionFailure() << "type into " << Quote(name) << ": not an input field";
-  auto tapped = Tap(name);
-  if (!tapped) return tapped;
-  auto* es = engine_->FindService<ui::EventSystem>();
-  if (!es || es->focused() != Find(name)) return AssertionFailure() << "type into " << Quote(name) << ": the field did not take the focus";
-  engine_->input().PushText(std::string(text));
-  engine_->input().PushKey(engine::Key::Enter);
-  Frames(1);
-  return AssertionSuccess();
+  return Asserted(person_->Type(name, text));
 }
 
-void Driver::Back() {
-  engine_->input().PushBack();
-  Frames(1);
-}
+void Driver::Back() { person_->Back(); }
 
-std::optional<std::string> Driver::Text(std::string_view name) const {
-  engine::Node* n = Find(name);
-  if (!n) return std::nullopt;
-  if (auto* t = n->Get<ui::Text>()) return t->text();
-  if (auto* f = n->Get<ui::InputField>()) return f->text();
-  return std::nullopt;
-}
+std::optional<std::string> Driver::Text(std::string_view name) const { return person_->Text(name); }
 
-bool Driver::IsActive(std::string_view name) const {
-  engine::Node* n = Find(name);
-  return n && n->ActiveInHierarchy();
-}
+bool Driver::IsActive(std::string_view name) const { return person_->IsActive(name); }
 
-std::optional<gfx::Color> Driver::Color(std::string_view name) const {
-  engine::Node* n = Find(name);
-  if (!n) return std::nullopt;
-  if (auto* g = n->Get<ui::Graphic>()) return g->color();
-  return std::nullopt;
-}
+std::optional<gfx::Color> Driver::Color(std::string_view name) const { return person_->Color(name); }
 
 const engine::SettingsStore& Driver::Settings() const {
   if (settings_) return *settings_;

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/drive/person.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/settings_store.h"
 #include "platform/testing/recording_canvas.h"
@@ -74,7 +75,8 @@ class Driver {
   ::testing::AssertionResult Type(std::string_view name, std::string_view text);
   void Back();
 
-  // Any node of that name in the loaded scenes, active or not.
+  // Any node of that name in the loaded scenes, active or not; "Name/child/child#1" walks
+  // down from the first node called Name (#1: the second child of that name).
   engine::Node* Find(std::string_view name) const;
   // The text of a node's text or input field; nothing when it has neither (or is missing).
   std::optional<std::string> Text(std::string_view name) const;
@@ -89,12 +91,11 @@ class Driver {
   ::testing::AssertionResult SaveScreenshot(const std::filesystem::path& file);
 
  private:
-  ::testing::AssertionResult CanTap(std::string_view name, glm::vec2& where) const;
-
   DriverOptions options_;
   std::unique_ptr<RecordingCanvas> recording_;
   std::unique_ptr<gfx::OffscreenScreen> offscreen_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<drive::Person> person_;
   const engine::SettingsStore* settings_ = nullptr;
   bool drawn_ = false;
 };

@@ -1,5 +1,8 @@
 #include "play/screen/popup_gameover.h"
 
+#include "online/backend_manager.h"
+#include "online/match_statistics.h"
+
 #include "platform/engine/animator.h"
 #include "platform/engine/params.h"
 #include "platform/ui/image.h"
@@ -22,6 +25,10 @@ void PopupGameover::Start() {
   const Player* me = GameData::GetMe();
   won_ = me && me->endState == Sim::EndState::Win;
   shell::SetNodeActive(glow, won_);
+  // An online match's final record and statistics, while logged in to the backend.
+  if (const World* w = World::getInstance(); w && w->multiplayer) {
+    if (BackendManager* backend = BackendManager::Instance()) online::WriteMatchEnd(*backend);
+  }
   shell::SetNodeText(ok, shell::UiText("Popup_OK"));
   if (engine::Node* n = avatar.Get()) {
     if (auto* image = n->Get<ui::Image>()) image->SetSprite(GameData::GetMySelfTexture());

@@ -241,14 +241,7 @@ void World::LoadMatchMakingScreen() {
   SwitchScreen("", "UI_MatchMaking");
 }
 
-void World::OpenProfileHub(std::string_view from) {
-  if (SceneExists("UI_Profil")) {
-    SwitchScreen(from, "UI_Profil");
-    return;
-  }
-  Debug::LogWarning("Szene UI_Profil gibt es in diesem Build nicht, die Statistik öffnet an ihrer Stelle");
-  SwitchScreen(from, "UI_Statistic");
-}
+void World::OpenProfileHub(std::string_view from) { SwitchScreen(from, "UI_Profil"); }
 
 void World::OpenFeedbackMail() {
   if (context_->hooks.openFeedbackMail) {

@@ -5,6 +5,7 @@
 // the touch blocker and the navigation flags the screens share, and is the single
 // entry of analytics events. Every other part reaches it through World::getInstance.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@
 
 class Hauptmenu;
 class ThemeTable;
+namespace net {
+struct BackendError;
+namespace wire {
+struct FriendEntry;
+}
+}  // namespace net
 class RuntimeConfigContainer;
 
 class World : public engine::Behaviour, public ScreenCodes {
@@ -112,6 +119,23 @@ class World : public engine::Behaviour, public ScreenCodes {
   void SortGegner();
   RuntimeConfigContainer* runtimeConfigContainer();
 
+  // Friends: questions on the account layer's cached friend list and block list, and
+  // the invitation sent from the friends screens (defined with the account layer).
+  // The friend the friend detail shows; null when none.
+  std::shared_ptr<const net::wire::FriendEntry> aktFriend;
+  // The first cached friend of that display name; unchanged when none has it.
+  void SetAktFriend(const std::string& name);
+  int GetFriendCount(bool withBlocked) const;
+  // With a friend: his id tagged "blocked" or his name on the block list; without, the
+  // same two tests on the name, ignoring case.
+  bool IsBlocked(const net::wire::FriendEntry* friend_record, const std::string& name) const;
+  // Drops him from the cache and his name from the block list, then writes the list.
+  void RemoveFriend(const net::wire::FriendEntry& friend_record);
+  bool IsFriend(const std::string& backend_id) const;
+  const net::wire::FriendEntry* GetFriend(const std::string& backend_id) const;
+  void SendInvite(const std::string& backend_id);
+  void PushOK();
+  void PushError(const net::BackendError* error);
   // Online match: the room's size, a fresh game state and the run. False when the run
   // did not start.
   bool CreateMultiPlayerGame();
@@ -166,7 +190,7 @@ class World : public engine::Behaviour, public ScreenCodes {
   // This build has the scene's file.
   bool SceneExists(std::string_view name) const;
   void LoadMatchMakingScreen();
-  // The profile hub; until this build has one, the statistics screen it leads to.
+  // The profile hub.
   void OpenProfileHub(std::string_view from);
   // The feedback mail: the hook when one is set, else the platform helper's.
   void OpenFeedbackMail();

@@ -63,7 +63,8 @@ TEST_F(QuintraProgram, SizeFlagSetsTheFrameSize) {
 
 TEST_F(QuintraProgram, BadArgumentsExitWithTwo) {
   for (const char* arguments : {"--size 0x100", "--size 540", "--size 9000x100", "--size axb", "--frames 0",
-                                "--frames many", "--headless", "--no-such-flag", "stray"}) {
+                                "--frames many", "--headless", "--no-such-flag", "stray", "--drive", "--realtime",
+                                "--headless --drive --frames 5", "--headless --drive --screenshot a.png"}) {
     EXPECT_EQ(Run(arguments), 2) << arguments;
   }
   EXPECT_EQ(Run("--help"), 0);

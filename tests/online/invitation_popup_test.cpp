@@ -2,53 +2,13 @@
 // keeps his room for the main menu, Ignore puts him on the block list.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "online/backend_manager.h"
-#include "online/hub_hooks.h"
-#include "tests/server/test_server.h"
-#include "tests/shell/shell_app.h"
+#include "tests/online/online_app.h"
 
 namespace {
 
 using test_server::Json;
 
-struct OnlineApp {
-  explicit OnlineApp(const test_server::TestServer& server, bool drawn = false) {
-    shell_test::AppOptions options;
-    if (drawn) options.drawing = testkit::DriverOptions::Drawing::Offscreen;
-    options.prepare = [this, &server](ShellContext& context, engine::SettingsStore& store) {
-      BackendManagerSetup setup;
-      setup.store = &store;
-      setup.data_dir = folder.path();
-      setup.address = server.address();
-      setup.app_version = "0.1.0";
-      setup.hooks = online::HubHooks();
-      manager = std::make_unique<BackendManager>(setup);
-      context.backend = manager.get();
-    };
-    app = std::make_unique<shell_test::ShellApp>(options);
-  }
-  ~OnlineApp() {
-    app.reset();
-    manager.reset();
-  }
-  // Frames (with a little real time for the network) until done, at most 10 s.
-  bool Until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      app->driver().Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
-
-  test_server::TempFolder folder;
-  std::unique_ptr<BackendManager> manager;
-  std::unique_ptr<shell_test::ShellApp> app;
-};
+using online_test::OnlineApp;
 
 TEST(InvitationPopup, ARunningGameShowsTheInvitationAndOkKeepsTheRoom) {
   test_server::TestServer server;

@@ -170,7 +170,6 @@ void Statistiken::Back() {
     W->SwitchScreen("UI_Statistic", "UI_Hauptmenu");
     W->ShowHauptmenu();
   } else {
-    // Until the profile hub exists, this falls back to the main menu.
     W->SwitchScreen("UI_Statistic", "UI_Profil");
   }
 }
