@@ -48,6 +48,16 @@ testkit::ClientOptions Player(const test_server::ServerProcess& server, const st
   return game.WaitText("ButtonStartAbbruchText", "Start", kStep);
 }
 
+// Every verified tick's checksum of the game's last run, a page at a time.
+std::vector<std::pair<int32_t, uint64_t>> AllChecksums(testkit::ClientProcess& game) {
+  std::vector<std::pair<int32_t, uint64_t>> all;
+  for (;;) {
+    const auto page = game.Checksums(all.empty() ? 0 : all.back().first, 1000);
+    if (page.empty()) return all;
+    all.insert(all.end(), page.begin(), page.end());
+  }
+}
+
 TEST(OnlineMatch, TwoPlayersAtRandomPlayAWholeMatchAndAgreeOnEveryTick) {
   test_server::TempFolder folder;
   test_server::ServerProcess server(folder.path() / "backend.db", QUINTRA_SERVER_BIN, true);
@@ -60,13 +70,13 @@ TEST(OnlineMatch, TwoPlayersAtRandomPlayAWholeMatchAndAgreeOnEveryTick) {
   // Each alone presses Start: both go looking and meet in one room.
   ASSERT_TRUE(anna.WaitTap("ButtonStartAbbruch", kStep));
   ASSERT_TRUE(bert.WaitTap("ButtonStartAbbruch", kStep));
-  ASSERT_TRUE(anna.Wait("Screen", kStep + 20));
-  ASSERT_TRUE(bert.Wait("Screen", kStep));
+  ASSERT_TRUE(anna.Wait("Screen", kStep + 20)) << anna.LogTail(120);
+  ASSERT_TRUE(bert.Wait("Screen", kStep)) << bert.LogTail(120);
   // The whole match, to the result screen.
-  ASSERT_TRUE(anna.Wait("ButtonMainMenu", kMatch));
-  ASSERT_TRUE(bert.Wait("ButtonMainMenu", kMatch));
-  const auto a = anna.Checksums(0, 100000);
-  const auto b = bert.Checksums(0, 100000);
+  ASSERT_TRUE(Until(anna, kMatch, [&] { return anna.Shown("ButtonMainMenu"); }));
+  ASSERT_TRUE(Until(bert, kStep, [&] { return bert.Shown("ButtonMainMenu"); }));
+  const auto a = AllChecksums(anna);
+  const auto b = AllChecksums(bert);
   std::map<int32_t, uint64_t> theirs(b.begin(), b.end());
   int common = 0;
   for (const auto& [tick, sum] : a) {
@@ -76,6 +86,7 @@ TEST(OnlineMatch, TwoPlayersAtRandomPlayAWholeMatchAndAgreeOnEveryTick) {
     ASSERT_EQ(sum, it->second) << "tick " << tick;
   }
   EXPECT_GT(common, 600) << a.size() << " / " << b.size();
+  RecordProperty("common_ticks", common);
   // Both show the same ranking and totals.
   for (const char* node : {"PlayerName1", "PlayerPoints1", "PlayerName2", "PlayerPoints2"}) {
     EXPECT_EQ(anna.Text(node), bert.Text(node)) << node;
