@@ -1,11 +1,10 @@
 #include "online/rooms/room_service_settings.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "shell/config_file.h"
 #include "shell/debug.h"
 
 namespace online {
@@ -60,20 +59,12 @@ RoomServiceSettings ParseRoomServiceSettings(std::string_view text) {
 }
 
 RoomServiceSettings LoadRoomServiceSettings(const std::filesystem::path& assets_dir) {
-  const std::filesystem::path file = assets_dir / "config" / "rooms.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Debug::LogWarning("Raumdienst: " + file.string() + " fehlt, die eingebauten Einstellungen gelten");
+  const shell::ConfigText file = shell::ReadConfigFile(assets_dir / "config" / "rooms.json", kMaxFileBytes);
+  if (!file.text) {
+    Debug::LogWarning("Raumdienst: " + file.problem + ", die eingebauten Einstellungen gelten");
     return {};
   }
-  std::string text(kMaxFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxFileBytes) {
-    Debug::LogWarning("Raumdienst: " + file.string() + " ist zu groß, die eingebauten Einstellungen gelten");
-    return {};
-  }
-  return ParseRoomServiceSettings(text);
+  return ParseRoomServiceSettings(*file.text);
 }
 
 std::string ApplyRoomsAddress(std::string_view address, RoomServiceSettings& settings) {
