@@ -1,5 +1,6 @@
 #include "platform/drive/person.h"
 
+#include "platform/core/utf8.h"
 #include "platform/drive/line_protocol.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
@@ -145,12 +146,19 @@ Outcome Person::TapOnTable(std::string_view name) {
   return {};
 }
 
-Outcome Person::Type(std::string_view name, std::string_view text) {
+Outcome Person::Type(std::string_view name, std::string_view text) { return Enter(name, text, 0); }
+
+Outcome Person::TypeOver(std::string_view name, std::string_view text) {
+  return Enter(name, text, core::utf8::Length(Text(name).value_or("")));
+}
+
+Outcome Person::Enter(std::string_view name, std::string_view text, size_t deletions) {
   engine::Node* n = Find(name);
   if (n && !n->Get<ui::InputField>()) return Refused("type into " + Quoted(name) + ": not an input field");
   if (Outcome tapped = Tap(name); !tapped) return tapped;
   auto* es = engine_.FindService<ui::EventSystem>();
   if (!es || es->focused() != Find(name)) return Refused("type into " + Quoted(name) + ": the field did not take the focus");
+  for (size_t i = 0; i < deletions; ++i) engine_.input().PushKey(engine::Key::Backspace);
   engine_.input().PushText(std::string(text));
   engine_.input().PushKey(engine::Key::Enter);
   frames_(1);

@@ -39,6 +39,8 @@ class Person {
   std::optional<glm::vec2> TablePoint(std::string_view name) const;
   // Taps the field, types the text and presses Enter (which ends the edit).
   Outcome Type(std::string_view name, std::string_view text);
+  // The same after deleting what the field holds, as a person replacing it would.
+  Outcome TypeOver(std::string_view name, std::string_view text);
   void Back();
 
   // The text of a node's text or input field; nothing when it has neither (or is missing).
@@ -49,6 +51,7 @@ class Person {
  private:
   Outcome CanTapAt(std::string_view name, glm::vec2& where) const;
   void Press(glm::vec2 where);
+  Outcome Enter(std::string_view name, std::string_view text, size_t deletions);
 
   engine::Engine& engine_;
   gfx::Canvas& canvas_;

@@ -14,7 +14,7 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"tap", 1, 1},       {"tabletap", 1, 1}, {"type", 2, 2},       {"back", 0, 0},    {"frames", 1, 1},
+    {"tap", 1, 1},       {"tabletap", 1, 1}, {"type", 2, 2},       {"typeover", 2, 2},  {"back", 0, 0},    {"frames", 1, 1},
     {"wait", 1, 2},      {"waittap", 1, 2},  {"waittext", 2, 3},   {"text", 1, 1},    {"shown", 1, 1},
     {"setting", 1, 1},   {"value", 1, 1},    {"checksums", 1, 2},  {"screenshot", 1, 1}, {"quit", 0, 0},
 };
@@ -70,6 +70,7 @@ std::string Session::Act(const Request& request) {
   if (verb == "tap") return Done(person_.Tap(a[0]));
   if (verb == "tabletap") return Done(person_.TapOnTable(a[0]));
   if (verb == "type") return Done(person_.Type(a[0], a[1]));
+  if (verb == "typeover") return Done(person_.TypeOver(a[0], a[1]));
   if (verb == "back") {
     person_.Back();
     return FormatOk();

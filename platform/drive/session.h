@@ -4,6 +4,7 @@
 // since what they wait for (a server's answer) comes in real time.
 //
 //   tap NODE                 tabletap NODE              type NODE TEXT
+//   typeover NODE TEXT (the field's text deleted first)
 //   back                     frames N                   wait NODE [SECONDS]
 //   waittap NODE [SECONDS]   waittext NODE TEXT [SECONDS]
 //   text NODE                shown NODE                 setting KEY

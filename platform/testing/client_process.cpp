@@ -190,6 +190,10 @@ drive::Answer ClientProcess::RequestLine(const std::string& line, double waits) 
   return Done(Request({"type", {node, text}}), "type");
 }
 
+::testing::AssertionResult ClientProcess::TypeOver(const std::string& node, const std::string& text) {
+  return Done(Request({"typeover", {node, text}}), "type over");
+}
+
 ::testing::AssertionResult ClientProcess::Back() { return Done(Request({"back", {}}), "back"); }
 
 ::testing::AssertionResult ClientProcess::Frames(int count) {

@@ -65,6 +65,8 @@ class ClientProcess {
   ::testing::AssertionResult Tap(const std::string& node);
   ::testing::AssertionResult TapOnTable(const std::string& node);
   ::testing::AssertionResult Type(const std::string& node, const std::string& text);
+  // Deletes what the field holds, then types.
+  ::testing::AssertionResult TypeOver(const std::string& node, const std::string& text);
   ::testing::AssertionResult Back();
   ::testing::AssertionResult Frames(int count);
   // Until the node is shown / a person could tap it (then the tap) / its text is `text`.

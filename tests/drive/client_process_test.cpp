@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/testing/client_process.h"
 
@@ -68,6 +69,31 @@ TEST(ClientProcess, AKilledClientFailsTheNextRequestWithItsLog) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   ASSERT_TRUE(game.status());
   EXPECT_TRUE(WIFSIGNALED(*game.status()));
+}
+
+// In real time the frames go on between requests: a match playing by itself goes on
+// on while the driver sleeps, and every verified tick of it is listed once, in order.
+TEST(ClientProcess, InRealTimeTheMatchRunsBetweenRequestsAndListsEveryTick) {
+  Folder data;
+  testkit::ClientOptions options = Offline(data.path);
+  options.realtime = true;
+  options.extra_arguments = {"--match", "human,bot0", "--self-play"};
+  testkit::ClientProcess game(options);
+  std::vector<std::pair<int32_t, uint64_t>> first;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (first.empty() && game.running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    first = game.Checksums(-1, 1000);
+  }
+  ASSERT_FALSE(first.empty()) << game.LogTail();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto later = game.Checksums(first.back().first, 1000);
+  // About 60 ticks a second; well over a few even on a loaded machine.
+  ASSERT_GT(later.size(), 5u);
+  EXPECT_EQ(later.front().first, first.back().first + 1);
+  for (size_t i = 1; i < later.size(); ++i) EXPECT_EQ(later[i].first, later[i - 1].first + 1);
+  EXPECT_NE(later.front().second, later.back().second);
+  EXPECT_TRUE(game.Quit());
 }
 
 TEST(ClientProcess, TheGameQuitsWhenItsInputEnds) {

@@ -32,6 +32,10 @@ TEST(DriveSession, VerbsActAsAPersonAndReadTheScreen) {
   EXPECT_EQ(Clicks(f.driver).log.at(0), "click play");
   EXPECT_EQ(f("type Name \"An n\""), "ok");
   EXPECT_EQ(f("text Name"), "ok \"An n\"");
+  EXPECT_EQ(f("typeover Name Zoë"), "ok");
+  EXPECT_EQ(f("text Name"), "ok Zoë");
+  EXPECT_EQ(f("type Name \" x\""), "ok");
+  EXPECT_EQ(f("typeover Name \"An n\""), "ok");
   EXPECT_EQ(f("text Screen/Play/PlayLabel"), "ok Play");
   EXPECT_EQ(f("waittext Name \"An n\" 1"), "ok");
   EXPECT_EQ(f("shown Play"), "ok yes");

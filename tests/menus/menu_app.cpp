@@ -36,10 +36,17 @@ bool Settled(ShellApp& app, std::string_view scene) {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult OpenStatistics(ShellApp& app) {
+  if (auto hub = Open(app, "ButtonMenu Profil", "UI_Profil"); !hub) return hub;
+  if (auto tapped = app.TapWhenReady("ButtonStats"); !tapped) return tapped;
+  if (!Settled(app, "UI_Statistic")) return ::testing::AssertionFailure() << "UI_Statistic did not open";
+  return ::testing::AssertionSuccess();
+}
+
 std::vector<std::string> MenuScreensLoaded(const ShellApp& app) {
   std::vector<std::string> shown;
   for (const std::string& s : app.LoadedScenes()) {
-    for (std::string_view screen : {"UI_Statistic", "UI_Settings", "UI_Info", "UI_Invite", "UI_Manual"}) {
+    for (std::string_view screen : {"UI_Statistic", "UI_Settings", "UI_Info", "UI_Invite", "UI_Manual", "UI_Profil"}) {
       if (s == screen) shown.push_back(s);
     }
   }

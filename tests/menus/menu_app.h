@@ -19,6 +19,8 @@ AppOptions Drawn(std::string language = "en");
 // Taps `button` in the main menu and waits until `scene` is loaded and its opening
 // animation is over.
 ::testing::AssertionResult Open(ShellApp& app, std::string_view button, std::string_view scene);
+// The statistics screen as a person opens it: the profile hub, then its tile.
+::testing::AssertionResult OpenStatistics(ShellApp& app);
 // Waits until `scene` is loaded and no touch block is up.
 bool Settled(ShellApp& app, std::string_view scene);
 // The main menu shown and no menu screen loaded.

@@ -5,7 +5,6 @@
 #include "shell/globals.h"
 #include "shell/menu/menu_manager.h"
 #include "shell/hub/world.h"
-#include "log_capture.h"
 #include "menu_app.h"
 
 namespace menu_test {
@@ -20,7 +19,7 @@ const std::vector<Route> kRoutes = {{"ButtonMenu Settings", "UI_Settings"},
                                     {"ButtonMenu Info", "UI_Info"},
                                     {"ButtonMenu Manual", "UI_Manual"},
                                     {"ButtonInvite", "UI_Invite"},
-                                    {"ButtonMenu Profil", "UI_Statistic"}};
+                                    {"ButtonMenu Profil", "UI_Profil"}};
 
 struct Listeners {
   size_t bar = MenuManager::onPressed.SubscriberCount();
@@ -49,12 +48,13 @@ TEST(MenuNavigation, EachScreenLeavesByTheBackKeyAndByTheBarsBack) {
   }
 }
 
-TEST(MenuNavigation, TheProfileButtonOpensTheStatisticsUntilThereIsAProfileHub) {
-  LogCapture log;
+TEST(MenuNavigation, TheStatisticsOfTheProfileHubReturnToTheHub) {
   ShellApp app(LaterLaunchOptions());
-  ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
-  EXPECT_TRUE(log.Contains("UI_Profil"));
-  // Its Back to the profile hub falls back to the main menu.
+  ASSERT_TRUE(OpenStatistics(app));
+  EXPECT_FALSE(app.SceneLoaded("UI_Profil"));
+  app.driver().Back();
+  ASSERT_TRUE(Settled(app, "UI_Profil"));
+  EXPECT_FALSE(app.SceneLoaded("UI_Statistic"));
   app.driver().Back();
   EXPECT_TRUE(BackInMainMenu(app));
 }
@@ -95,11 +95,9 @@ TEST(MenuNavigation, SettingsOpenedFromTheProfileHubReturnThereAcrossAManualVisi
   ASSERT_TRUE(Settled(app, "UI_Manual"));
   app.driver().Back();
   ASSERT_TRUE(Settled(app, "UI_Settings"));
-  LogCapture log;
   app.driver().Back();
-  // No profile hub in this build: the request for it is logged, the main menu comes.
-  ASSERT_TRUE(BackInMainMenu(app));
-  EXPECT_TRUE(log.Contains("UI_Profil"));
+  EXPECT_TRUE(Settled(app, "UI_Profil"));
+  EXPECT_FALSE(app.SceneLoaded("UI_Settings"));
 }
 
 TEST(MenuNavigation, AnInvitationClosesEachScreenButTheShareScreen) {

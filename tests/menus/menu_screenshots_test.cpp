@@ -33,7 +33,7 @@ class EachScreen : public ::testing::TestWithParam<ScreenShot> {};
 TEST_P(EachScreen, InRussian) {
   const ScreenShot& s = GetParam();
   ShellApp app(Drawn("ru"));
-  ASSERT_TRUE(Open(app, s.button, s.scene)) << s.file;
+  ASSERT_TRUE(s.scene == "UI_Statistic" ? OpenStatistics(app) : Open(app, s.button, s.scene)) << s.file;
   Shoot(app, s.file);
 }
 
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(MenuScreenshots, EachScreen,
                          ::testing::Values(ScreenShot{"ButtonMenu Info", "UI_Info", "info_ru"},
                                            ScreenShot{"ButtonInvite", "UI_Invite", "share_ru"},
                                            ScreenShot{"ButtonMenu Manual", "UI_Manual", "manual_page1_ru"},
-                                           ScreenShot{"ButtonMenu Profil", "UI_Statistic", "statistics_empty_ru"}),
+                                           ScreenShot{"ButtonStats", "UI_Statistic", "statistics_empty_ru"}),
                          [](const auto& info) { return info.param.file; });
 
 class SettingsTheme : public ::testing::TestWithParam<int> {};
@@ -78,7 +78,7 @@ TEST(MenuScreenshots, StatisticsWithData) {
     }
   };
   ShellApp app(options);
-  ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
+  ASSERT_TRUE(OpenStatistics(app));
   Shoot(app, "statistics_data_ru");
 }
 

@@ -66,7 +66,7 @@ TEST(StatisticsAfterMatches, ClassicAndSixDiceMatchesFillTheirSlots) {
   ASSERT_GT(six.total, 0);
 
   ShellApp& app = m.app;
-  ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
+  ASSERT_TRUE(OpenStatistics(app));
   // The last match's rules open their slot.
   ExpectSlot(app, six);
   ASSERT_TRUE(app.driver().Tap("TabClassic"));

@@ -70,7 +70,7 @@ TEST(StatisticsScreen, CountersSharesAndTopSixOfTheStoredSlots) {
     store.SetString("prevs_stats_name_0_0", "Anna");
     store.SetInt("prevs_stats_punkte_2_0", 671);
   }));
-  ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
+  ASSERT_TRUE(OpenStatistics(app));
   EXPECT_EQ(Labels(app), (std::vector<std::string>{"3", "66.67 %", "33.33 %", "0.00 %"}));
   EXPECT_EQ(app.Text("TopName0"), "Anna");
   EXPECT_EQ(app.Text("TopPoints0"), "225");
@@ -92,7 +92,7 @@ TEST(StatisticsScreen, TheRuleModeChoosesTheTab) {
       store.SetInt("prevs_modus", modus);
       for (int slot = 0; slot < 3; ++slot) Counters(store, slot, 10 + slot, 0, 0, 0);
     }));
-    ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
+    ASSERT_TRUE(OpenStatistics(app));
     EXPECT_TRUE(ToggleOn(app, tab));
     EXPECT_EQ(app.Text("StatsGames"), std::to_string(10 + shell::StatsSlotOfModus(modus)));
     EXPECT_FALSE(app.driver().IsActive("TabOnline"));
@@ -110,7 +110,7 @@ TEST(StatisticsScreen, ResetAfterOKWritesAllThreeSlotsAndCancelKeepsThem) {
         store.SetInt("prevs_stats_punkte_" + std::to_string(slot) + "_0", 300);
       }
     }));
-    ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
+    ASSERT_TRUE(OpenStatistics(app));
     ASSERT_TRUE(app.driver().Tap("ButtonDeleteStats"));
     ASSERT_TRUE(app.WaitForScene("UI_PopupAlert"));
     EXPECT_EQ(app.Text("AlertText"), "Do you really want to delete all statistics?");
@@ -134,7 +134,7 @@ TEST(StatisticsScreen, ResetAfterOKWritesAllThreeSlotsAndCancelKeepsThem) {
 TEST(StatisticsScreen, TheOnlineTabShowsTheBackendsTotalsWhenLoggedIn) {
   ShellApp app(Seeded([](engine::SettingsStore&) {}));
   app.backend.logged_in = true;
-  ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
+  ASSERT_TRUE(OpenStatistics(app));
   EXPECT_EQ(app.backend.statistics_requests, 1);
   EXPECT_FALSE(app.driver().IsActive("TabOnline"));
   app.backend.statistics_answer = BackendStatistics{{{"wins", 5}, {"losses", 3}, {"level", 9}}};
@@ -156,14 +156,16 @@ TEST(StatisticsScreen, AnErrorKeepsTheOnlineTabHiddenAndALateAnswerIsDropped) {
   {
     ShellApp app(Seeded([](engine::SettingsStore&) {}));
     app.backend.logged_in = true;
-    ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
+    ASSERT_TRUE(OpenStatistics(app));
     app.backend.statistics_error_answer = "Service unavailable";
     app.driver().Frames(2);
     EXPECT_FALSE(app.driver().IsActive("TabOnline"));
   }
   ShellApp app(Seeded([](engine::SettingsStore&) {}));
   app.backend.logged_in = true;
-  ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
+  ASSERT_TRUE(OpenStatistics(app));
+  app.driver().Back();
+  ASSERT_TRUE(Settled(app, "UI_Profil"));
   app.driver().Back();
   ASSERT_TRUE(BackInMainMenu(app));
   EXPECT_EQ(Statistiken::instance, nullptr);
@@ -176,7 +178,7 @@ TEST(StatisticsScreen, AnErrorKeepsTheOnlineTabHiddenAndALateAnswerIsDropped) {
 TEST(StatisticsScreen, AnInvitationLeavesFromTheProfileRouteButIsDroppedFromTheResultScreen) {
   {
     ShellApp app(Seeded([](engine::SettingsStore&) {}));
-    ASSERT_TRUE(Open(app, "ButtonMenu Profil", "UI_Statistic"));
+    ASSERT_TRUE(OpenStatistics(app));
     app.backend.soll_joinen = "room-7";
     World::Invited();
     ASSERT_TRUE(BackInMainMenu(app));

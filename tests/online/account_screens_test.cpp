@@ -77,7 +77,7 @@ std::string AlertShown(OnlineApp& a) {
 
 ::testing::AssertionResult CloseAlert(OnlineApp& a) {
   if (auto ok = a.app->TapWhenReady("ButtonOK"); !ok) return ok;
-  a.app->WaitForScene("UI_PopupAlert", false);
+  if (!a.app->WaitForScene("UI_PopupAlert", false)) return ::testing::AssertionFailure() << "the alert stays";
   return ::testing::AssertionSuccess();
 }
 
@@ -156,6 +156,7 @@ TEST(AccountScreens, LinkingShowsTheSwitchStateAndAWrongPasswordIsRefused) {
     ASSERT_TRUE(a.app->TapWhenReady("ButtonRegister"));
     EXPECT_TRUE(a.Until([&] { return a.app->Text("AlertText").value_or("") == shell::UiText("BACKEND_LOGIN_INVALID"); }));
     ASSERT_TRUE(CloseAlert(a));
+    EXPECT_FALSE(a.app->SceneLoaded("UI_PopupInfo")) << "the logging-in notice is gone";
     EXPECT_EQ(a.app->Stored("Backend_Username"), "(missing)");
     EXPECT_FALSE(a.manager->StoredLogin().has_value());
     EXPECT_EQ(a.manager->backendId(), id) << "the previous account stays";
@@ -302,6 +303,24 @@ TEST(AccountScreens, TheHistoryShowsAWonMatchAndTheWeekTabItsPoint) {
   EXPECT_FALSE(a.app->driver().IsActive("Winner2"));
   EXPECT_FALSE(a.app->driver().IsActive("PlayerC"));
   EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("matches_won")));
+  EXPECT_FALSE(a.app->driver().Tap("Button1")) << "the own seat opens nothing";
+  // Another player's seat: his detail offers Add, and after adding it stays, relabelled.
+  ASSERT_TRUE(a.app->TapWhenReady("Button2"));
+  ASSERT_TRUE(a.app->WaitForScene("UI_FriendsInfo"));
+  a.app->driver().Seconds(0.5);
+  EXPECT_EQ(a.app->Text("FriendName").value_or(""), "Bert");
+  EXPECT_EQ(a.app->Text("ButtonAddLabel").value_or(""), shell::UiText("Friends_Add"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonAdd"));
+  EXPECT_EQ(AlertShown(a), "Bert has been added to your friends.");
+  ASSERT_TRUE(CloseAlert(a));
+  ASSERT_TRUE(a.Settled());
+  a.app->driver().Frames(3);
+  EXPECT_TRUE(a.app->SceneLoaded("UI_FriendsInfo"));
+  EXPECT_EQ(a.app->Text("ButtonAddLabel").value_or(""), shell::UiText("Friends_Delete"));
+  ASSERT_TRUE(a.app->TapWhenReady("ButtonMenu Back"));
+  ASSERT_TRUE(a.app->WaitForScene("UI_FriendsInfo", false));
+  a.app->driver().Seconds(0.5);
+  EXPECT_TRUE(a.app->SceneLoaded("UI_Matches")) << "the history takes over again";
   ASSERT_TRUE(a.app->TapWhenReady("ButtonMenu Back"));
   ASSERT_TRUE(a.app->WaitForScene("UI_Profil"));
   ASSERT_TRUE(a.app->TapWhenReady("ButtonHighscore"));
@@ -312,6 +331,43 @@ TEST(AccountScreens, TheHistoryShowsAWonMatchAndTheWeekTabItsPoint) {
   EXPECT_EQ(a.app->Text("Player_Score").value_or(""), "1");
   EXPECT_EQ(a.app->Text("Player_Rank").value_or(""), "1");
   EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("leaderboard_week")));
+}
+
+
+struct HubCase {
+  bool internet;
+  bool logged_in;
+  const char* tile;
+  const char* opens;  // the scene, or empty when an alert refuses it
+  const char* alert;
+};
+
+TEST(AccountScreens, TheHubRefusesItsOnlineScreensWithoutANetworkOrALogin) {
+  const std::vector<HubCase> cases = {
+      {false, false, "ButtonFriends", "", "BACKEND_NOINTERNET"}, {false, true, "ButtonProfil", "", "BACKEND_NOINTERNET"},
+      {true, false, "ButtonMatches", "", "BACKEND_ERROR"},       {true, false, "ButtonProfil", "UI_PlayerProfile", ""},
+      {true, true, "ButtonMatches", "UI_Matches", ""},           {false, false, "ButtonStats", "UI_Statistic", ""},
+  };
+  for (const HubCase& c : cases) {
+    SCOPED_TRACE(c.tile);
+    shell_test::ShellApp app;
+    app.backend.internet = c.internet;
+    app.backend.logged_in = c.logged_in;
+    ASSERT_TRUE(app.WaitForMainMenu());
+    ASSERT_TRUE(app.TapWhenReady("ButtonMenu Profil"));
+    ASSERT_TRUE(app.WaitForScene("UI_Profil"));
+    ASSERT_TRUE(app.TapWhenReady(c.tile));
+    if (*c.opens) {
+      EXPECT_TRUE(app.WaitForScene(c.opens));
+      continue;
+    }
+    ASSERT_TRUE(app.WaitForScene("UI_PopupAlert"));
+    EXPECT_EQ(app.Text("AlertText").value_or(""), shell::UiText(c.alert));
+    EXPECT_FALSE(app.SceneLoaded("UI_Profil"));
+    // Its OK brings the hub back.
+    ASSERT_TRUE(app.TapWhenReady("ButtonOK"));
+    EXPECT_TRUE(app.WaitForScene("UI_Profil"));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/testing/client_process.h"
@@ -27,6 +29,9 @@ struct Players {
     options.backend = server.address();
     return options;
   }
+
+  // Both logged in, their names, and B's friends screen open.
+  ::testing::AssertionResult BertOnTheFriendsScreen(std::string& a, std::string& b);
 
   test_server::TestServer server;
   test_server::TempFolder folder;
@@ -55,6 +60,58 @@ std::string Session(const test_server::TestServer& server, const std::string& de
   return server.DeviceLogin(device).value("session", "");
 }
 
+// The English text of a key, as the screens show it.
+std::string English(const std::string& key) {
+  static const Json table = [] {
+    std::ifstream in(fs::path(QUINTRA_TEST_ASSETS) / "texts" / "localizedtext_en.json");
+    return Json::parse(in, nullptr, false);
+  }();
+  for (const Json& item : table.value("items", Json::array())) {
+    if (item.value("key", "") == key) return item.value("value", "");
+  }
+  ADD_FAILURE() << "no English text for " << key;
+  return key;
+}
+
+std::string Formatted(const std::string& key, const std::string& argument) {
+  std::string text = English(key);
+  if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, argument);
+  return text;
+}
+
+fs::path Shot(const std::string& name) {
+  fs::create_directories(QUINTRA_SCREENSHOT_DIR);
+  return fs::path(QUINTRA_SCREENSHOT_DIR) / (name + ".png");
+}
+
+#define TRY(step) \
+  if (auto tried = (step); !tried) return tried
+
+::testing::AssertionResult OpenProfileHub(testkit::ClientProcess& game) {
+  TRY(game.WaitTap("ButtonMenu Profil", kAnswer));
+  return game.Wait("ButtonFriends", kAnswer);
+}
+
+::testing::AssertionResult OpenAccount(testkit::ClientProcess& game) {
+  TRY(OpenProfileHub(game));
+  TRY(game.WaitTap("ButtonProfil", kAnswer));
+  return game.Wait("ButtonName", kAnswer);
+}
+
+// Through the input popup that the button opens.
+::testing::AssertionResult Enter(testkit::ClientProcess& game, const std::string& button, const std::string& text) {
+  TRY(game.WaitTap(button, kAnswer));
+  TRY(game.WaitTap("InputField", kAnswer));
+  TRY(game.TypeOver("InputField", text));
+  return game.WaitTap("ButtonOK", kAnswer);
+}
+
+// The alert shows that text; its OK closes it.
+::testing::AssertionResult Alerted(testkit::ClientProcess& game, const std::string& text) {
+  TRY(game.WaitText("AlertText", text, kAnswer));
+  return game.WaitTap("ButtonOK", kAnswer);
+}
+
 TEST(TwoClients, FirstLaunchesGetARandomNameEach) {
   Players p;
   ASSERT_TRUE(LoggedIn(p.anna));
@@ -69,32 +126,212 @@ TEST(TwoClients, FirstLaunchesGetARandomNameEach) {
   const std::string probe = Session(p.server, "device-probe");
   EXPECT_EQ(p.server.Call("account/info", {{"displayName", a}}, probe).body.value("backendId", ""), p.anna.Value("backendId"));
   EXPECT_EQ(p.server.Call("account/info", {{"displayName", b}}, probe).body.value("backendId", ""), p.bert.Value("backendId"));
+  // No online match yet.
+  ASSERT_TRUE(OpenProfileHub(p.anna));
+  ASSERT_TRUE(p.anna.WaitTap("ButtonMatches", kAnswer));
+  EXPECT_TRUE(p.anna.Wait("NoGamesPanel", kAnswer));
 }
+
+// A's game, logged in, and an invitation from Carl, a player outside any game.
+struct CarlInvites {
+  ::testing::AssertionResult Sent() {
+    TRY(LoggedIn(p.anna));
+    invite = {{"recipient", p.anna.Value("backendId").value_or("")}, {"title", "Quintra"}, {"message", "Let's play"}};
+    if (const int status = p.server.Call("push/invite", invite, carl).status; status != 200) {
+      return ::testing::AssertionFailure() << "the invitation got " << status;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  Players p;
+  std::string carl = p.server.NewPlayer("device-carl", "Carl");
+  Json invite;
+};
 
 // An invitation reaches the running game in its own process; OK keeps the inviter's room.
 TEST(TwoClients, AnInvitationReachesTheRunningGameAndOkKeepsTheRoom) {
-  Players p;
-  const std::string carl = p.server.NewPlayer("device-carl", "Carl");
-  ASSERT_TRUE(LoggedIn(p.anna));
-  const Json invite = {{"recipient", p.anna.Value("backendId").value_or("")}, {"title", "Quintra"}, {"message", "Let's play"}};
-  ASSERT_EQ(p.server.Call("push/invite", invite, carl).status, 200);
-  ASSERT_TRUE(p.anna.Wait("ButtonOK", kAnswer));
-  EXPECT_EQ(p.anna.Text("AlertText"), "Let's play: Carl");
-  ASSERT_TRUE(p.anna.WaitTap("ButtonOK"));
-  EXPECT_EQ(p.anna.Value("soll_joinen"), "Carl");
+  CarlInvites c;
+  ASSERT_TRUE(c.Sent());
+  ASSERT_TRUE(c.p.anna.Wait("ButtonOK", kAnswer));
+  EXPECT_EQ(c.p.anna.Text("AlertText"), "Let's play: Carl");
+  ASSERT_TRUE(c.p.anna.WaitTap("ButtonOK"));
+  EXPECT_EQ(c.p.anna.Value("soll_joinen"), "Carl");
 }
 
 // Ignore puts the inviter on the block list, so the server refuses his next invitation.
 TEST(TwoClients, IgnoringAnInvitationBlocksTheInviter) {
+  CarlInvites c;
+  ASSERT_TRUE(c.Sent());
+  ASSERT_TRUE(c.p.anna.WaitTap("ButtonIgnore", kAnswer));
+  EXPECT_EQ(c.p.anna.Value("blocked"), "Carl");
+  EXPECT_EQ(c.p.anna.Value("soll_joinen"), "");
+  ASSERT_TRUE(Eventually(c.p.anna, [&] { return c.p.server.Call("push/invite", c.invite, c.carl).code() == 1357; }));
+}
+
+TEST(TwoClients, ANameIsTakenOnceInAnyCase) {
   Players p;
-  const std::string carl = p.server.NewPlayer("device-carl", "Carl");
   ASSERT_TRUE(LoggedIn(p.anna));
-  const Json invite = {{"recipient", p.anna.Value("backendId").value_or("")}, {"title", "Quintra"}, {"message", "Let's play"}};
-  ASSERT_EQ(p.server.Call("push/invite", invite, carl).status, 200);
+  ASSERT_TRUE(LoggedIn(p.bert));
+  ASSERT_TRUE(OpenAccount(p.anna));
+  ASSERT_TRUE(Enter(p.anna, "ButtonName", "Anna"));
+  ASSERT_TRUE(p.anna.WaitText("PlayerName", "Anna", kAnswer));
+  EXPECT_TRUE(Eventually(p.anna, [&] { return p.anna.Value("displayName") == "Anna"; }));
+  const std::string before = p.bert.Value("displayName").value_or("");
+  ASSERT_TRUE(OpenAccount(p.bert));
+  ASSERT_TRUE(Enter(p.bert, "ButtonName", "anna"));
+  ASSERT_TRUE(Alerted(p.bert, English("BACKEND_NAME_NOT_AVAILABLE")));
+  EXPECT_EQ(p.bert.Text("PlayerName"), before);
+  EXPECT_EQ(p.bert.Value("displayName"), before);
+  const std::string probe = Session(p.server, "device-probe");
+  EXPECT_EQ(p.server.Call("account/info", {{"displayName", "ANNA"}}, probe).body.value("backendId", ""),
+            p.anna.Value("backendId"));
+}
+
+// A links a user name; a fresh data folder logs in with it to the same account; a wrong
+// password there is refused and forgets what that folder stored.
+TEST(TwoClients, ALinkedAccountLogsInFromAFreshFolderAndAWrongPasswordForgetsIt) {
+  Players p;
+  ASSERT_TRUE(LoggedIn(p.anna));
+  const std::string id = p.anna.Value("backendId").value_or("");
+  ASSERT_TRUE(OpenAccount(p.anna));
+  ASSERT_TRUE(p.anna.WaitTap("ButtonRegister", kAnswer));
+  ASSERT_TRUE(Enter(p.anna, "ButtonUsername", "anna_k"));
+  ASSERT_TRUE(Enter(p.anna, "ButtonEmail", "anna@example.org"));
+  ASSERT_TRUE(Enter(p.anna, "ButtonPassword", "secret-42"));
+  ASSERT_TRUE(p.anna.WaitTap("ButtonRegister", kAnswer));
+  ASSERT_TRUE(Alerted(p.anna, English("BACKEND_REGISTER_OK")));
+  EXPECT_TRUE(p.anna.WaitText("ButtonRegisterLabel", English("Profile_Switch"), kAnswer));
+
+  testkit::ClientProcess fresh(p.Client("fresh"));
+  ASSERT_TRUE(LoggedIn(fresh));
+  EXPECT_NE(fresh.Value("backendId"), id);
+  ASSERT_TRUE(OpenAccount(fresh));
+  ASSERT_TRUE(fresh.WaitTap("ButtonLogin", kAnswer));
+  ASSERT_TRUE(Enter(fresh, "ButtonUsername", "anna_k"));
+  ASSERT_TRUE(Enter(fresh, "ButtonPassword", "secret-42"));
+  ASSERT_TRUE(fresh.WaitTap("ButtonLogin", kAnswer));
+  ASSERT_TRUE(Eventually(fresh, [&] { return fresh.Value("backendId") == id; }));
+  EXPECT_TRUE(fresh.WaitText("UsernameInput", "anna_k", kAnswer));
+  EXPECT_TRUE(fresh.WaitText("ButtonRegisterLabel", English("Profile_Switch"), kAnswer));
+
+  ASSERT_TRUE(Enter(fresh, "ButtonPassword", "wrong-pass"));
+  ASSERT_TRUE(fresh.WaitTap("ButtonRegister", kAnswer));
+  ASSERT_TRUE(Alerted(fresh, English("BACKEND_LOGIN_INVALID")));
+  EXPECT_EQ(fresh.Setting("Backend_Username"), std::nullopt);
+  std::ifstream stored(p.folder.path() / "fresh" / "credentials.json");
+  const std::string credentials((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(credentials.find("secret-42"), std::string::npos) << credentials;
+}
+
+::testing::AssertionResult Players::BertOnTheFriendsScreen(std::string& a, std::string& b) {
+  TRY(LoggedIn(anna));
+  TRY(LoggedIn(bert));
+  a = anna.Value("displayName").value_or("");
+  b = bert.Value("displayName").value_or("");
+  TRY(OpenProfileHub(bert));
+  return bert.WaitTap("ButtonFriends", kAnswer);
+}
+
+// B's way to an invitation: the profile hub (unless it is open), the friends tab, A's row, the detail's Play
+// (the invitation goes once the detail has closed).
+::testing::AssertionResult InviteFromTheDetail(testkit::ClientProcess& b, const std::string& friend_name) {
+  if (!b.Shown("ButtonFriends")) TRY(OpenProfileHub(b));
+  TRY(b.WaitTap("ButtonFriends", kAnswer));
+  TRY(b.WaitText("FriendsList/Content/FriendRow/Player_Name", friend_name, kAnswer));
+  TRY(b.WaitTap("FriendsList/Content/FriendRow/Button", kAnswer));
+  TRY(b.WaitText("FriendName", friend_name, kAnswer));
+  TRY(b.Frames(30));
+  TRY(b.Screenshot(Shot("two_clients_friend_detail")));
+  return b.WaitTap("ButtonPlay", kAnswer);
+}
+
+// B adds A by name on the friends screen's search tab; the alert it answers with.
+::testing::AssertionResult AddByName(testkit::ClientProcess& b, const std::string& typed, const std::string& alert) {
+  TRY(b.WaitTap("TabSearch", kAnswer));
+  TRY(b.TypeOver("SearchField", typed));
+  TRY(b.Frames(2));
+  if (alert.empty()) {
+    if (b.Tap("ButtonFindUser")) return ::testing::AssertionFailure() << "the add button took a tap for " << typed;
+    return ::testing::AssertionSuccess();
+  }
+  TRY(b.WaitTap("ButtonFindUser", kAnswer));
+  return Alerted(b, alert);
+}
+
+// B adds A by name (too short, found, again, unknown), invites him from the friend
+// detail; A's running game shows the invitation and OK keeps B's room.
+TEST(TwoClients, AFriendAddedByNameInvitesFromTheDetailAndOkKeepsTheRoom) {
+  Players p;
+  std::string a, b;
+  ASSERT_TRUE(p.BertOnTheFriendsScreen(a, b));
+  struct Add {
+    std::string typed;
+    std::string alert;  // empty: the add button takes no tap
+  } adds[] = {
+      {a.substr(0, 2), ""},
+      {a, Formatted("Friends_FriendAdded", a)},
+      {a, Formatted("Friends_AlreadyFriends", a)},
+      {"Nobody", English("Friends_NotFound")},
+  };
+  for (const Add& add : adds) EXPECT_TRUE(AddByName(p.bert, add.typed, add.alert)) << add.typed;
+  ASSERT_TRUE(p.bert.WaitTap("TabFriends", kAnswer));
+  ASSERT_TRUE(p.bert.WaitText("FriendsList/Content/FriendRow/Player_Name", a, kAnswer));
+  ASSERT_TRUE(p.bert.WaitTap("ButtonMenu Back", kAnswer));
+  ASSERT_TRUE(p.bert.Wait("ButtonFriends", kAnswer));  // the hub
+
+  ASSERT_TRUE(InviteFromTheDetail(p.bert, a));
+  ASSERT_TRUE(Alerted(p.bert, English("Friends_InviteSent")));
+  ASSERT_TRUE(p.anna.Wait("ButtonOK", kAnswer));
+  EXPECT_EQ(p.anna.Text("AlertText"), English("PUSH_MESSAGE") + ": " + b);
+  ASSERT_TRUE(p.anna.Frames(30));
+  EXPECT_TRUE(p.anna.Screenshot(Shot("two_clients_invitation")));
+  ASSERT_TRUE(p.anna.WaitTap("ButtonOK", kAnswer));
+  EXPECT_EQ(p.anna.Value("soll_joinen"), b);
+}
+
+// A ignores his friend's invitation: his block list and the friend's tag are written,
+// and B's next invitation is refused with nothing sent to A.
+TEST(TwoClients, IgnoringAFriendsInvitationRefusesHisNext) {
+  Players p;
+  std::string a, b;
+  ASSERT_TRUE(p.BertOnTheFriendsScreen(a, b));
+  ASSERT_TRUE(AddByName(p.bert, a, Formatted("Friends_FriendAdded", a)));
+  ASSERT_TRUE(p.bert.WaitTap("ButtonMenu Back", kAnswer));
+  ASSERT_TRUE(p.bert.Wait("ButtonFriends", kAnswer));  // the hub
+
+  ASSERT_TRUE(InviteFromTheDetail(p.bert, a));
+  ASSERT_TRUE(Alerted(p.bert, English("Friends_InviteSent")));
   ASSERT_TRUE(p.anna.WaitTap("ButtonIgnore", kAnswer));
-  EXPECT_EQ(p.anna.Value("blocked"), "Carl");
+  ASSERT_TRUE(Eventually(p.anna, [&] { return p.anna.Value("friends") == b + " [blocked]"; }))
+      << "friends: " << p.anna.Value("friends").value_or("?");
+  EXPECT_EQ(p.anna.Value("blocked"), b);
   EXPECT_EQ(p.anna.Value("soll_joinen"), "");
-  ASSERT_TRUE(Eventually(p.anna, [&] { return p.server.Call("push/invite", invite, carl).code() == 1357; }));
+  const auto blocks = p.server.Call("userdata/get", {{"backendId", p.anna.Value("backendId").value_or("")}, {"keys", {"blocks"}}},
+                                    Session(p.server, "device-probe"));
+  EXPECT_EQ(blocks.body["data"]["blocks"]["value"], Json::array({b}).dump()) << blocks.body.dump();
+
+  ASSERT_TRUE(InviteFromTheDetail(p.bert, a));
+  ASSERT_TRUE(Alerted(p.bert, English("BACKEND_PUSHNOTENABLEDBLOCKED")));
+  ASSERT_TRUE(p.anna.Frames(120));
+  EXPECT_FALSE(p.anna.Shown("ButtonOK"));
+}
+
+// A deleted account is gone from the server; its device starts a new one at the next launch.
+TEST(TwoClients, ADeletedAccountsDeviceLogsInAnew) {
+  Players p;
+  ASSERT_TRUE(LoggedIn(p.anna));
+  const std::string id = p.anna.Value("backendId").value_or(""), name = p.anna.Value("displayName").value_or("");
+  ASSERT_TRUE(OpenAccount(p.anna));
+  ASSERT_TRUE(p.anna.WaitTap("ButtonDeleteAccount", kAnswer));
+  ASSERT_TRUE(Alerted(p.anna, English("Profile_DeleteAccountSure")));
+  ASSERT_TRUE(Alerted(p.anna, English("BACKEND_ACCDELETEDTEXT")));
+  const std::string probe = Session(p.server, "device-probe");
+  EXPECT_EQ(p.server.Call("account/info", {{"displayName", name}}, probe).code(), 1001);
+  ASSERT_TRUE(p.anna.Quit());
+
+  testkit::ClientProcess again(p.Client("anna"));
+  ASSERT_TRUE(LoggedIn(again));
+  EXPECT_NE(again.Value("backendId"), id);
+  EXPECT_EQ(again.Value("displayName").value_or("").rfind("Player#", 0), 0u);
 }
 
 }  // namespace

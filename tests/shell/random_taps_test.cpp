@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "online/screens/friends/friends.h"
+#include "online/screens/friends_info/friends_info.h"
+#include "online/screens/highscore/highscore.h"
+#include "online/screens/matches/matches.h"
+#include "online/screens/player_profile/player_profil.h"
+#include "online/screens/profil/profil.h"
 #include "platform/core/random.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/window_input.h"
@@ -177,7 +183,10 @@ class TapRun {
     // Each open screen listens to the bar once and, but the share screen and the rules overlay, to invitations.
     const size_t invited = engine().FindComponents<Hauptmenu>(true).size() + engine().FindComponents<Statistiken>(true).size() +
                            engine().FindComponents<SettingsUI>(true).size() + engine().FindComponents<Info>(true).size() +
-                           engine().FindComponents<Manual>(true).size() + engine().FindComponents<GameSetup>(true).size();
+                           engine().FindComponents<Manual>(true).size() + engine().FindComponents<GameSetup>(true).size() +
+                           engine().FindComponents<Profil>(true).size() + engine().FindComponents<PlayerProfil>(true).size() +
+                           engine().FindComponents<Friends>(true).size() + engine().FindComponents<FriendsInfo>(true).size() +
+                           engine().FindComponents<Matches>(true).size() + engine().FindComponents<Highscore>(true).size();
     const size_t bar = invited + engine().FindComponents<Invite>(true).size() + engine().FindComponents<Game_Info>(true).size();
     EXPECT_LE(MenuManager::onPressed.SubscriberCount(), bar) << "bar subscriber left, " << Where();
     EXPECT_LE(World::onInvited.SubscriberCount(), invited) << "invitation subscriber left, " << Where();

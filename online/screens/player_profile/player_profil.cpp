@@ -368,7 +368,9 @@ void PlayerProfil::Login(const std::string& user, const std::string& pass) {
   BackendManager* manager = BackendManager::Instance();
   if (!manager || !W) return;
   online::TouchBlock(true);
-  W->makeAlert(0, "", "BACKEND_LOGGIN_IN", true, PopupAlertData::NO_BUTTONS);
+  // The notice is the info popup, so closing it cannot close the alert a failed login
+  // opens in the same frame.
+  W->makeInfo(0, shell::UiText("BACKEND_LOGGIN_IN"), true);
   manager->LoginWithBackend(user, pass);
 }
 
@@ -428,11 +430,7 @@ void PlayerProfil::DeleteAccOK(int result) {
 void PlayerProfil::OnBackendReady(int code, const net::BackendError* error) {
   Debug::LogAPP("Profil: Backend " + std::to_string(code));
   if (code == BackendManager::LOGIN_READY) {
-    if (PopupAlertData::HasDelegate()) {
-      PopupAlertData::gookPressed(1);
-    } else if (W && W->IsSceneLoaded("UI_PopupAlert")) {
-      W->UnloadScene("UI_PopupAlert");
-    }
+    if (W) W->closeInfo();
     if (!error) {
       if (BackendManager* manager = BackendManager::Instance()) manager->StoreLogin(username, password);
     }
