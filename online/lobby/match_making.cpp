@@ -12,6 +12,7 @@
 #include "platform/net/room_protocol.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
+#include "play/screen/widget_on.h"
 #include "shell/backend_login.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
@@ -21,13 +22,9 @@
 #include "shell/prefs.h"
 #include "shell/hub/world.h"
 
-namespace {
+using play::On;
 
-template <class T>
-T* On(const engine::NodeRef& ref) {
-  engine::Node* n = ref.Get();
-  return n ? n->Get<T>() : nullptr;
-}
+namespace {
 
 constexpr int32_t kAnyPlayerAvatar = 4;
 
