@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/testing/client_process.h"
@@ -58,44 +60,56 @@ std::vector<std::pair<int32_t, uint64_t>> AllChecksums(testkit::ClientProcess& g
   }
 }
 
-TEST(OnlineMatch, TwoPlayersAtRandomPlayAWholeMatchAndAgreeOnEveryTick) {
+// Every player alone presses Start (with four seats chosen when there are four): they
+// meet in one room, the match runs to the result screen on every phone, every common
+// verified tick has one checksum, and every result screen shows the same ranking.
+void PlayAtRandom(size_t count) {
   test_server::TempFolder folder;
   test_server::ServerProcess server(folder.path() / "backend.db", QUINTRA_SERVER_BIN, true);
   ASSERT_GT(server.port, 0) << server.first_line;
   ASSERT_GT(server.rooms_port, 0);
-  testkit::ClientProcess anna(Player(server, folder.path() / "anna"));
-  testkit::ClientProcess bert(Player(server, folder.path() / "bert"));
-  ASSERT_TRUE(InTheLobby(anna));
-  ASSERT_TRUE(InTheLobby(bert));
-  // Each alone presses Start: both go looking and meet in one room.
-  ASSERT_TRUE(anna.WaitTap("ButtonStartAbbruch", kStep));
-  ASSERT_TRUE(bert.WaitTap("ButtonStartAbbruch", kStep));
-  ASSERT_TRUE(anna.Wait("Screen", kStep + 20)) << anna.LogTail(120);
-  ASSERT_TRUE(bert.Wait("Screen", kStep)) << bert.LogTail(120);
-  // The whole match, to the result screen.
-  ASSERT_TRUE(Until(anna, kMatch, [&] { return anna.Shown("ButtonMainMenu"); }));
-  ASSERT_TRUE(Until(bert, kStep, [&] { return bert.Shown("ButtonMainMenu"); }));
-  const auto a = AllChecksums(anna);
-  const auto b = AllChecksums(bert);
-  std::map<int32_t, uint64_t> theirs(b.begin(), b.end());
-  int common = 0;
-  for (const auto& [tick, sum] : a) {
-    const auto it = theirs.find(tick);
-    if (it == theirs.end()) continue;
-    ++common;
-    ASSERT_EQ(sum, it->second) << "tick " << tick;
+  std::vector<std::unique_ptr<testkit::ClientProcess>> games;
+  for (size_t i = 0; i < count; ++i) {
+    games.push_back(std::make_unique<testkit::ClientProcess>(Player(server, folder.path() / ("p" + std::to_string(i)))));
   }
-  EXPECT_GT(common, 600) << a.size() << " / " << b.size();
-  RecordProperty("common_ticks", common);
-  // Both show the same ranking and totals.
-  for (const char* node : {"PlayerName1", "PlayerPoints1", "PlayerName2", "PlayerPoints2"}) {
-    EXPECT_EQ(anna.Text(node), bert.Text(node)) << node;
+  for (auto& game : games) {
+    ASSERT_TRUE(InTheLobby(*game));
+    if (count == 4) {
+      ASSERT_TRUE(game->WaitTap("Toggle4Players", kStep));
+      ASSERT_TRUE(game->Frames(10));
+    }
   }
-  EXPECT_NE(anna.Text("PlayerPoints1").value_or("0"), "0");
-  ASSERT_TRUE(anna.WaitTap("ButtonMainMenu", kStep));
-  ASSERT_TRUE(bert.WaitTap("ButtonMainMenu", kStep));
-  ASSERT_TRUE(anna.Wait("ButtonOnline", kStep));
-  ASSERT_TRUE(bert.Wait("ButtonOnline", kStep));
+  for (auto& game : games) ASSERT_TRUE(game->WaitTap("ButtonStartAbbruch", kStep));
+  for (auto& game : games) ASSERT_TRUE(game->Wait("Screen", kStep + 20)) << game->LogTail(120);
+  for (auto& game : games) ASSERT_TRUE(Until(*game, kMatch, [&] { return game->Shown("ButtonMainMenu"); }));
+  const auto first = AllChecksums(*games.front());
+  for (size_t i = 1; i < count; ++i) {
+    const auto other = AllChecksums(*games[i]);
+    std::map<int32_t, uint64_t> theirs(other.begin(), other.end());
+    int common = 0;
+    for (const auto& [tick, sum] : first) {
+      const auto it = theirs.find(tick);
+      if (it == theirs.end()) continue;
+      ++common;
+      ASSERT_EQ(sum, it->second) << "player " << i << ", tick " << tick;
+    }
+    EXPECT_GT(common, 600) << first.size() << " / " << other.size();
+    ::testing::Test::RecordProperty("common_ticks_" + std::to_string(i), common);
+    for (size_t row = 1; row <= count; ++row) {
+      for (const std::string& node : {"PlayerName" + std::to_string(row), "PlayerPoints" + std::to_string(row)}) {
+        EXPECT_EQ(games.front()->Text(node), games[i]->Text(node)) << node;
+      }
+    }
+  }
+  EXPECT_NE(games.front()->Text("PlayerPoints1").value_or("0"), "0");
+  for (auto& game : games) {
+    ASSERT_TRUE(game->WaitTap("ButtonMainMenu", kStep));
+    ASSERT_TRUE(game->Wait("ButtonOnline", kStep));
+  }
 }
+
+TEST(OnlineMatch, TwoPlayersAtRandomPlayAWholeMatchAndAgreeOnEveryTick) { PlayAtRandom(2); }
+
+TEST(OnlineMatch, FourPlayersAtRandomPlayAWholeMatchAndAgreeOnEveryTick) { PlayAtRandom(4); }
 
 }  // namespace
