@@ -145,6 +145,10 @@ void BackendManager::OnLoginOK(const wire::LoginAnswer& answer) {
   CheckBlock(0);
 }
 
+std::string BackendManager::session() const {
+  return client_ && loggedIn() ? client_->Session() : std::string();
+}
+
 bool BackendManager::VersionOK(const std::string& server_version, int fromScreen) {
   if (online::VersionAllows(setup_.app_version, server_version)) {
     Debug::LogAPP("Version ok: App " + setup_.app_version + ", Server " + server_version);

@@ -77,6 +77,8 @@ class BackendManager final : public BackendLogin {
   bool loggedIn() const override { return !backendId_.empty(); }
   bool HasInternet() const override { return client_ && client_->HasInternet(); }
   std::string backendId() const override { return backendId_; }
+  std::string displayName() const override { return displayname_; }
+  std::string session() const override;
   bool analyticsReady() const override { return true; }
 
   bool IsLoggedIn() const { return loggedIn(); }

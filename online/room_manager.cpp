@@ -8,6 +8,7 @@
 #include "shell/debug.h"
 #include "shell/globals.h"
 #include "shell/prefs.h"
+#include "shell/shell_context.h"
 #include "shell/hub/world.h"
 #include "sim/game_assets.h"
 #include "sim/headless/match_spec.h"
@@ -35,6 +36,14 @@ void RoomManager::Awake() {
   if (!engine().ClaimSingle(*this)) return;
   claimed_ = true;
   engine().KeepAcrossScenes(node());
+  frametime_ = -1;
+  frame_ = -1;
+  settings = online::LoadRoomServiceSettings(engine().options().assets_dir);
+  if (const auto* context = engine().FindService<ShellContext>()) {
+    if (const std::string problem = online::ApplyRoomsAddress(context->rooms, settings); !problem.empty()) {
+      Debug::LogWarning("Raumdienst: --rooms " + problem + ", die Einstellungen gelten");
+    }
+  }
   engine().AddHook(engine::HookStage::Services, std::string(kRoomHook), [] {
     if (Client) Client->Service();
   });
@@ -49,19 +58,22 @@ void RoomManager::OnDestroy() {
   engine().Service<SimulationRunners>().StopAll();
 }
 
-bool RoomManager::Connected() { return Client && Client->IsConnected(); }
-bool RoomManager::InRoom() { return Client && Client->InRoom(); }
-
-bool RoomManager::LeaveRoom() {
-  if (!Client) return false;
-  Client->LeaveRoom();
-  return true;
+std::optional<std::vector<uint8_t>> RoomManager::SettingsBytes(const Sim::RuntimeConfig& config) {
+  Sim::BlockError blockError = Sim::BlockError::None;
+  auto bytes = Sim::RuntimeConfig::ToByteArray(config, &blockError);
+  if (!bytes) Debug::LogError(std::string("Spieleinstellungen nicht schreibbar: ") + Sim::ToString(blockError));
+  return bytes;
 }
 
-bool RoomManager::Disconnect() {
-  if (!Client) return false;
-  Client->Disconnect();
-  return true;
+std::shared_ptr<const lockstep::AssetDatabase> RoomManager::RunAssets(const Sim::RuntimeConfig& config, bool timer) {
+  // Each run patches its own copy of the assets.
+  auto assets = std::make_shared<const lockstep::AssetDatabase>(
+      Sim::Headless::BuildAssets(timer, Globals::TIME_MULTIPLAYER * kTicksPerSecond));
+  if (const auto problem = Sim::CheckTurnConfigs(config, *assets)) {
+    Debug::LogError("Zugeinstellungen ungültig: " + *problem);
+    return nullptr;
+  }
+  return assets;
 }
 
 bool RoomManager::StartSimulationGameOffline(RuntimeConfigContainer& container, int32_t humans, int32_t bots,
@@ -83,21 +95,13 @@ bool RoomManager::StartSimulationGameOffline(RuntimeConfigContainer& container, 
   config.MaxSample = Globals::MAX_SAMPLE;
   config.KILevel = Prefs::kiSkill;
 
-  Sim::BlockError blockError = Sim::BlockError::None;
-  const auto bytes = Sim::RuntimeConfig::ToByteArray(config, &blockError);
-  if (!bytes) {
-    Debug::LogError(std::string("Spieleinstellungen nicht schreibbar: ") + Sim::ToString(blockError));
-    return false;
-  }
-  // Each run patches its own copy of the assets.
-  auto assets = std::make_shared<const lockstep::AssetDatabase>(
-      Sim::Headless::BuildAssets(Globals::MIT_TIMER, Globals::TIME_MULTIPLAYER * kTicksPerSecond));
-  if (const auto problem = Sim::CheckTurnConfigs(config, *assets)) {
-    Debug::LogError("Zugeinstellungen ungültig: " + *problem);
-    return false;
-  }
+  const auto bytes = SettingsBytes(config);
+  if (!bytes) return false;
+  auto assets = RunAssets(config, Globals::MIT_TIMER);
+  if (!assets) return false;
 
   // The names are taken from the setup's seats now, before the kinds are compacted.
+  online_ = false;
   localNames_.clear();
   localSeats_.clear();
   for (int32_t nr = 0; nr < humans; ++nr) {
@@ -131,8 +135,12 @@ void RoomManager::OnGameStart(SimulationRunners::Runner& runner) {
     player.BackendID = backend ? backend->backendId() : std::string();
     player.BackendAvatar = Prefs::backendAvatar;
     const auto n = static_cast<int32_t>(nr);
-    player.DisplayName = nr < localNames_.size() ? localNames_[nr] : Prefs::GetHumanName(n);
-    player.id = nr < localSeats_.size() ? localSeats_[nr] : Prefs::GetHumanIndex(n);
+    if (online_) {
+      player.DisplayName = backend ? backend->displayName() : std::string();
+    } else {
+      player.DisplayName = nr < localNames_.size() ? localNames_[nr] : Prefs::GetHumanName(n);
+      player.id = nr < localSeats_.size() ? localSeats_[nr] : Prefs::GetHumanIndex(n);
+    }
     if (auto bytes = Sim::RuntimePlayer::ToByteArray(player)) runner.SendPlayerData(n, std::move(*bytes));
   }
 }

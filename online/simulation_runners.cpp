@@ -70,7 +70,9 @@ void SimulationRunners::Update(double real_seconds) {
   std::vector<Runner*> now;
   for (Entry& run : runs_) now.push_back(run.runner.get());
   for (Runner* runner : now) {
-    if (Find(runner) && runner->IsRunning()) runner->Update(real_seconds);
+    // An online run waits for the relay's start inside its Update.
+    const bool live = runner->IsRunning() || runner->State() == lockstep::RunState::Waiting;
+    if (Find(runner) && live) runner->Update(real_seconds);
   }
 }
 

@@ -24,6 +24,10 @@ class BackendLogin {
   virtual bool HasInternet() const = 0;
   // Empty before a login succeeded.
   virtual std::string backendId() const = 0;
+  // The account's display name and the session the room service checks; empty before
+  // a login succeeded. The session is a secret: never logged.
+  virtual std::string displayName() const { return {}; }
+  virtual std::string session() const { return {}; }
   // The analytics service may take events.
   virtual bool analyticsReady() const = 0;
   // A statistics request's answer arrived (the layer's busy flag); nothing to clear here.

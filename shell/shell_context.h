@@ -82,4 +82,6 @@ struct ShellContext {
   ShellHooks hooks;
   // How long the touch blocker may stay up before it is lifted with a log line.
   double touch_block_limit = 30.0;
+  // "host:port" of the room service; empty: the room settings asset's.
+  std::string rooms;
 };

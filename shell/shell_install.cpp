@@ -25,6 +25,7 @@
 #include "shell/screens/statistics/statistiken.h"
 #include "shell/hub/start_main.h"
 #include "shell/hub/world.h"
+#include "online/lobby/lobby_install.h"
 #include "online/room_manager.h"
 #include "play/controller/game.h"
 #include "play/dice/dice_install.h"
@@ -112,6 +113,7 @@ void Install(engine::Engine& engine, ShellContext context) {
   play::InstallOverlays(r);
   online::InstallScreens(r);
   play::InstallScreen(r);
+  online::InstallLobby(r);
   r.Register<StartMain>("StartMain");
   r.Register<ButtonClickSound>("ButtonClickSound");
   r.Register<PopupAlert>("PopupAlert")

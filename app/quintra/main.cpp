@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
   context.services.ad_kit = &ad_kit;
   context.store = &store;
   context.backend = &backend;
+  context.rooms = options.rooms;
   context.hooks.createStatisticStart = [&backend] { online::CreateStatisticStart(backend); };
   if (options.no_adverts) Globals::PLEXIVO_AN = false;
   shell::Install(game, std::move(context));

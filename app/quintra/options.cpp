@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "online/rooms/room_service_settings.h"
 #include "play/loader/match_choice.h"
 
 namespace app {
@@ -53,6 +54,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       ->type_name("CODE");
   cli.add_option("--backend", options.backend, "Numeric address of the game backend (default: none, play offline)")
       ->type_name("HOST:PORT");
+  cli.add_option("--rooms", options.rooms, "Address of the room service for online matches (default: the app's setting)")
+      ->type_name("HOST:PORT");
   cli.add_option("--match", options.match, "Start a local match at once: 2 to 4 of human, bot0, bot1, bot2, off")
       ->type_name("SEATS")
       ->delimiter(',');
@@ -78,6 +81,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     const bool starts_match = !options.match.empty() || options.continue_match;
     if (options.quit_after_match && !starts_match) {
       throw CLI::ValidationError("--quit-after-match", "needs --match or --continue");
+    }
+    if (online::RoomServiceSettings rooms; !options.rooms.empty()) {
+      if (const std::string fault = online::ApplyRoomsAddress(options.rooms, rooms); !fault.empty()) {
+        throw CLI::ValidationError("--rooms", fault);
+      }
     }
     if (!size_text.empty()) {
       const auto size = ParseSize(size_text);

@@ -63,6 +63,11 @@ void BackendClient::ForgetCredentials() {
   session_.clear();
 }
 
+std::string BackendClient::Session() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return session_;
+}
+
 bool BackendClient::HasSession() const {
   std::lock_guard<std::mutex> guard(mutex_);
   return !session_.empty();

@@ -57,6 +57,8 @@ class BackendClient {
   void SetSession(std::string session);
   void ForgetCredentials();
   bool HasSession() const;
+  // For the room service, which checks the same session.
+  std::string Session() const;
 
   template <class Request>
   void Call(const Request& request, std::function<void(const typename Request::Answer&)> ok,

@@ -94,12 +94,7 @@ engine::Routine GameLoader::Loading() {
     }
   }
   if (!W->continueGame) G->NewGame();
-  bool started = false;
-  if (W->multiplayer) {
-    Abandon("Onlinespiele gibt es in diesem Build nicht");
-    co_return;
-  }
-  started = W->CreateSinglePlayerGame();
+  const bool started = W->multiplayer ? W->CreateMultiPlayerGame() : W->CreateSinglePlayerGame();
   if (!started) {
     Abandon("die Simulation startet nicht");
     co_return;
@@ -147,6 +142,8 @@ void GameLoader::Abandon(const std::string& why) {
   // A continued game that cannot start is not offered again.
   if (continuing_) Prefs::ClearSaveGame(true, false);
   engine().Service<SimulationRunners>().StopAll();
+  // An online match that cannot start leaves its room: the others play on without it.
+  if (W->multiplayer) RoomManager::Disconnect();
   ShowLoadingText(false);
   Running = false;
   Prefs::LoadGegner();

@@ -81,6 +81,8 @@ void GameUI::Awake() {
   // The controller's dispatcher outlives the runner a restart replaces.
   auto& events = engine().Service<SimulationRunners>().events();
   events.Subscribe<Sim::EventOnPlayerLeftGame>(this, [this](const auto& e) { OnPlayerLeftGame(e.id); });
+  checksumToken_ = RoomManager::onChecksumError.Subscribe([this] { OnChecksumError(); });
+  brokenToken_ = RoomManager::onRunBroken.Subscribe([this] { ConnectionLost(); });
   events.Subscribe<Sim::EventOnPlayerWorkingDone>(this, [this](const auto& e) {
     if (W && W->multiplayer && Globals::ZZZ) {
       Debug::LogFlow(">> OnPlayerWorkingDone: " + std::to_string(e.id));
@@ -104,11 +106,15 @@ void GameUI::Start() {
   CreateScoreCard();
   if (MenuManager* bar = MenuManager::instance) bar->ShowGame();
   Debug::Log("GameUI +onPressed");
+  RoomManager::AddTarget(&roomLink_);
 }
 
 void GameUI::OnDestroy() {
   if (W) W->context().hooks.killHintToasts();
   engine().Service<SimulationRunners>().events().Unsubscribe(this);
+  RoomManager::RemoveTarget(&roomLink_);
+  RoomManager::onChecksumError.Unsubscribe(checksumToken_);
+  RoomManager::onRunBroken.Unsubscribe(brokenToken_);
   if (alertToken_) PopupAlertData::okPressed.Unsubscribe(*alertToken_);
   alertToken_.reset();
   if (G && G->GUI == this) G->GUI = nullptr;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/engine/behaviour.h"
+#include "platform/engine/event.h"
 #include "platform/engine/node.h"
+#include "platform/net/room_service_client.h"
 #include "play/controller/game_ui_interface.h"
 #include "sim/enums.h"
 #include "sim/rule_options.h"
@@ -85,6 +87,11 @@ class GameUI : public engine::Behaviour, public GameUIInterface {
   void Info();
   void SetTouchBlock(int active);
   void OnPlayerLeftGame(int32_t id);
+  // The online match broke: the room link went (not by this phone's own doing), the run
+  // could not go on, or the peers' checksums differ. Each ends in "End_Connection_Lost".
+  void OnDisconnected(net::RoomDisconnectCause cause);
+  void OnChecksumError();
+  void DisconnectOK(int answer);
   // The best-move keep list mapped onto the dice: die i is marked for entry i.
   static std::vector<bool> CheckKeep(const std::vector<bool>& keep, const std::array<int32_t, 6>& faces,
                                      const std::array<bool, 6>& kept, int32_t diceCount);
@@ -111,4 +118,16 @@ class GameUI : public engine::Behaviour, public GameUIInterface {
   std::optional<bool> rollAllowed_;
   std::optional<uint64_t> alertToken_;
   bool leaving_ = false;
+
+  // The room client's callbacks this screen takes.
+  struct RoomLink final : net::RoomCallbacks {
+    explicit RoomLink(GameUI& ui) : ui(ui) {}
+    void OnDisconnected(net::RoomDisconnectCause cause) override { ui.OnDisconnected(cause); }
+    GameUI& ui;
+  };
+  void ConnectionLost();
+  void ShowConnectionLost();
+  RoomLink roomLink_{*this};
+  engine::Event<>::Token checksumToken_ = 0, brokenToken_ = 0;
+  bool connectionLost_ = false;
 };

@@ -1,12 +1,11 @@
 #include "shell/bridge/links.h"
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/services/address_opener.h"
+#include "shell/config_file.h"
 #include "shell/debug.h"
 
 namespace shell {
@@ -53,20 +52,12 @@ Links ParseLinks(std::string_view text) {
 }
 
 Links LoadLinks(const std::filesystem::path& assets_dir) {
-  const std::filesystem::path file = assets_dir / "config" / "links.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Debug::LogWarning("Links: cannot read " + file.string() + ", the built-in addresses stay");
+  const ConfigText file = ReadConfigFile(assets_dir / "config" / "links.json", kMaxFileBytes);
+  if (!file.text) {
+    Debug::LogWarning("Links: " + file.problem + ", the built-in addresses stay");
     return {};
   }
-  std::string text(kMaxFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxFileBytes) {
-    Debug::LogWarning("Links: " + file.string() + " is too large, the built-in addresses stay");
-    return {};
-  }
-  return ParseLinks(text);
+  return ParseLinks(*file.text);
 }
 
 }  // namespace shell

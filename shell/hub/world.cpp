@@ -11,6 +11,7 @@
 #include "platform/engine/settings_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "play/controller/game.h"
 #include "shell/avatar_path.h"
 #include "shell/backend_login.h"
 #include "shell/debug.h"
@@ -231,6 +232,10 @@ void World::SwitchScreen(std::string_view from, std::string_view to) {
 }
 
 void World::LoadMatchMakingScreen() {
+  Globals::currentRoll = 0;
+  multiplayer = true;
+  continueGame = false;
+  if (Game* game = Game::getInstance()) game->GUI = nullptr;
   if (context_->hooks.loadMatchMakingScreen) {
     context_->hooks.loadMatchMakingScreen();
     return;

@@ -4,6 +4,7 @@
 // back key onto whatever is on top, opens the popups, plays the sound effects, holds
 // the touch blocker and the navigation flags the screens share, and is the single
 // entry of analytics events. Every other part reaches it through World::getInstance.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +136,16 @@ class World : public engine::Behaviour, public ScreenCodes {
   void SendInvite(const std::string& backend_id);
   void PushOK();
   void PushError(const net::BackendError* error);
+  // Online match: the room's size, a fresh game state and the run. False when the run
+  // did not start.
+  bool CreateMultiPlayerGame();
+  // "Player#" and ten upper-case hexadecimal digits.
+  static std::string CreateBotName();
+  static std::string BotName(int32_t number);
+  // The computer seats' names and avatars of an online match (avatar -1: none yet); the
+  // lobby fills them from the host's room properties.
+  std::array<std::string, 4> botnames{};
+  std::array<int32_t, 4> botavatars{-1, -1, -1, -1};
 
   // Backend statistics for the open statistics screen.
   StatisticsScreen* statisticsScreen = nullptr;

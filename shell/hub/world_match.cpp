@@ -1,5 +1,6 @@
 // The hub's creation of a local match and its seat operations.
 #include <algorithm>
+#include <cstdio>
 
 #include "online/room_manager.h"
 #include "platform/engine/engine.h"
@@ -54,7 +55,36 @@ bool World::CreateSinglePlayerGame() {
                                            continueGame);
 }
 
+bool World::CreateMultiPlayerGame() {
+  const net::RoomInfo* room = RoomManager::Room();
+  RoomManager* rooms = RoomManager::Instance();
+  RuntimeConfigContainer* container = runtimeConfigContainer();
+  if (!room || !rooms || !container) {
+    Debug::LogError("Onlinespiel ohne Raum, Raum-Manager oder Einstellungsbehälter");
+    return false;
+  }
+  Globals::playerCount = room->max_players;
+  GameData::Clear();
+  GameData::Init();
+  const bool started = rooms->StartSimulationGameOnline(*container);
+  if (started) TrackStartEndGame(true, true, Sim::EndState::None);
+  return started;
+}
+
+std::string World::CreateBotName() { return BotName(Globals::random2(1000000, 1073741823)); }
+
+std::string World::BotName(int32_t number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%010X", static_cast<unsigned>(number));
+  return std::string("Player#") + digits;
+}
+
 void World::SetColors() {
+  if (multiplayer) {
+    // Online every seat is its own column: the local setup's seats mean nothing here.
+    for (int32_t seat = 0; seat < GameData::kSeats; ++seat) GameData::player[static_cast<size_t>(seat)].color = seat;
+    return;
+  }
   int32_t k = 0;
   for (int32_t seat = 0; seat < Prefs::kSeats && k < GameData::kSeats; ++seat) {
     if (Prefs::gegnerart[static_cast<size_t>(seat)] == Globals::GEGNER_AUS) continue;

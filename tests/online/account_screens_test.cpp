@@ -16,6 +16,7 @@
 #include "shell/node_helpers.h"
 #include "shell/prefs.h"
 #include "tests/online/online_app.h"
+#include "tests/rooms/room_fixture.h"
 
 namespace {
 
@@ -229,12 +230,14 @@ TEST(AccountScreens, AddingAFriendByName) {
   EXPECT_TRUE(a.app->driver().SaveScreenshot(Shot("friends_list")));
 }
 
-// A and his friend Bert, who can receive invitations.
+// A and his friend Bert, who can receive invitations; Play opens the lobby on a room
+// service of its own.
 struct WithFriend {
-  test_server::TestServer server;
+  room_test::RoomFixture rooms;
+  test_server::TestServer& server = rooms.backend();
   std::string bert = server.NewPlayer("device-bert", "Bert");
   std::string bert_id;
-  OnlineApp a{server, true};
+  OnlineApp a{server, true, nullptr, "127.0.0.1:" + std::to_string(rooms.port())};
   WithFriend() {
     bert_id = server.Call("account/info", {{"displayName", "Bert"}}, bert).body["backendId"];
     server.Call("push/register", {{"token", "token-of-bert"}}, bert);

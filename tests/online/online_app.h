@@ -15,11 +15,13 @@
 namespace online_test {
 
 struct OnlineApp {
+  // rooms: "host:port" of a room service; empty: the settings asset's.
   explicit OnlineApp(const test_server::TestServer& server, bool drawn = false,
-                     std::shared_ptr<TempFolder> data = nullptr) {
+                     std::shared_ptr<TempFolder> data = nullptr, std::string rooms = "") {
     shell_test::AppOptions options;
     if (drawn) options.drawing = testkit::DriverOptions::Drawing::Offscreen;
-    options.prepare = [this, &server](ShellContext& context, engine::SettingsStore& store) {
+    options.prepare = [this, &server, rooms](ShellContext& context, engine::SettingsStore& store) {
+      context.rooms = rooms;
       BackendManagerSetup setup;
       setup.store = &store;
       setup.data_dir = app_data->path;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/testing/client_process.h"
+#include "tests/rooms/room_fixture.h"
 #include "tests/server/test_server.h"
 
 namespace {
@@ -27,13 +28,16 @@ struct Players {
     options.program = QUINTRA_BIN;
     options.data_dir = folder.path() / name;
     options.backend = server.address();
+    options.rooms = "127.0.0.1:" + std::to_string(rooms.port());
     return options;
   }
 
   // Both logged in, their names, and B's friends screen open.
   ::testing::AssertionResult BertOnTheFriendsScreen(std::string& a, std::string& b);
 
-  test_server::TestServer server;
+  // The backend and the room service the lobby connects to.
+  room_test::RoomFixture rooms;
+  test_server::TestServer& server = rooms.backend();
   test_server::TempFolder folder;
   testkit::ClientProcess anna;
   testkit::ClientProcess bert;
@@ -309,6 +313,10 @@ TEST(TwoClients, IgnoringAFriendsInvitationRefusesHisNext) {
                                     Session(p.server, "device-probe"));
   EXPECT_EQ(blocks.body["data"]["blocks"]["value"], Json::array({b}).dump()) << blocks.body.dump();
 
+  // Play took B into the lobby; he leaves it for the next try.
+  ASSERT_TRUE(p.bert.WaitText("ButtonStartAbbruchText", English("Matchmaking_Start"), kAnswer));
+  ASSERT_TRUE(p.bert.WaitTap("ButtonMenu Back", kAnswer));
+  ASSERT_TRUE(p.bert.Wait("ButtonOnline", kAnswer));
   ASSERT_TRUE(InviteFromTheDetail(p.bert, a));
   ASSERT_TRUE(Alerted(p.bert, English("BACKEND_PUSHNOTENABLEDBLOCKED")));
   ASSERT_TRUE(p.anna.Frames(120));

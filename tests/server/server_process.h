@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -25,7 +26,8 @@ namespace test_server {
 
 class ServerProcess {
  public:
-  ServerProcess(const std::filesystem::path& db, const char* binary) {
+  // With rooms, the room service too, on a free port of its own.
+  ServerProcess(const std::filesystem::path& db, const char* binary, bool rooms = false) {
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     posix_spawn_file_actions_t actions;
@@ -33,14 +35,17 @@ class ServerProcess {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string db_text = db.string();
-    std::vector<const char*> argv = {binary, "--db", db_text.c_str(), "--port", "0", "--hash-cost", "min", "--quiet", nullptr};
+    std::vector<const char*> argv = {binary, "--db", db_text.c_str(), "--port", "0", "--hash-cost", "min", "--quiet"};
+    if (rooms) argv.insert(argv.end(), {"--rooms-port", "0"});
+    argv.push_back(nullptr);
     EXPECT_EQ(posix_spawn(&pid_, binary, &actions, nullptr, const_cast<char**>(argv.data()), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    // The first line names the port; wait for it at most 10 s.
+    // The first line names the port, the second the room service's; wait at most 10 s.
     std::string line;
     pollfd readable{out[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&readable, 1, 10000) > 0) {
+    const auto lines = [&] { return static_cast<int>(std::count(line.begin(), line.end(), '\n')); };
+    while (lines() < (rooms ? 2 : 1) && poll(&readable, 1, 10000) > 0) {
       char c[256];
       const ssize_t n = read(out[0], c, sizeof c);
       if (n <= 0) break;
@@ -50,6 +55,10 @@ class ServerProcess {
     first_line = line.substr(0, line.find('\n'));
     const size_t colon = first_line.rfind(':');
     if (first_line.rfind("listening on 127.0.0.1:", 0) == 0) port = std::stoi(first_line.substr(colon + 1));
+    if (rooms && lines() >= 2) {
+      const std::string second = line.substr(line.find('\n') + 1, line.find('\n', line.find('\n') + 1) - line.find('\n') - 1);
+      if (second.rfind("rooms listening on 127.0.0.1:", 0) == 0) rooms_port = std::stoi(second.substr(second.rfind(':') + 1));
+    }
   }
   ~ServerProcess() {
     if (pid_ > 0) Kill(SIGKILL);
@@ -78,6 +87,7 @@ class ServerProcess {
 
   std::string first_line;
   int port = 0;
+  int rooms_port = 0;
 
  private:
   pid_t pid_ = -1;

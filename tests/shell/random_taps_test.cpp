@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "online/lobby/match_making.h"
 #include "online/screens/friends/friends.h"
 #include "online/screens/friends_info/friends_info.h"
 #include "online/screens/highscore/highscore.h"
@@ -202,7 +203,8 @@ class TapRun {
                            engine().FindComponents<Manual>(true).size() + engine().FindComponents<GameSetup>(true).size() +
                            engine().FindComponents<Profil>(true).size() + engine().FindComponents<PlayerProfil>(true).size() +
                            engine().FindComponents<Friends>(true).size() + engine().FindComponents<FriendsInfo>(true).size() +
-                           engine().FindComponents<Matches>(true).size() + engine().FindComponents<Highscore>(true).size();
+                           engine().FindComponents<Matches>(true).size() + engine().FindComponents<Highscore>(true).size() +
+                           engine().FindComponents<MatchMaking>(true).size();
     const size_t bar = invited + engine().FindComponents<Invite>(true).size() + engine().FindComponents<Game_Info>(true).size();
     EXPECT_LE(MenuManager::onPressed.SubscriberCount(), bar) << "bar subscriber left, " << Where();
     EXPECT_LE(World::onInvited.SubscriberCount(), invited) << "invitation subscriber left, " << Where();

@@ -40,6 +40,8 @@ class ManualBackendLogin final : public BackendLogin {
   bool loggedIn() const override { return logged_in; }
   bool HasInternet() const override { return internet; }
   std::string backendId() const override { return id; }
+  std::string displayName() const override { return name; }
+  std::string session() const override { return token; }
   bool analyticsReady() const override { return true; }
 
   bool started = false;
@@ -47,6 +49,9 @@ class ManualBackendLogin final : public BackendLogin {
   bool internet = false;
   bool logged_in = false;
   std::string id = "B-1";
+  // The account's display name and a backend session for the room service.
+  std::string name;
+  std::string token;
   // The statistics request: the test sets one answer, the next frame delivers it.
   int statistics_requests = 0;
   StatisticsOk statistics_ok;
