@@ -53,8 +53,9 @@ struct ShellHooks {
   // Engagement: retention events at start-up, the hints ticker, the feedback mail (empty:
   // the platform helper's), the achievement for a started feedback mail.
   std::function<void()> retentionEvents = [] {};
-  std::function<bool()> hintsLoaded = [] { return false; };
-  std::function<std::string()> hintText = [] { return std::string(); };
+  // hintsLoaded and hintText: the main menu's hint panel's unless set.
+  std::function<bool()> hintsLoaded;
+  std::function<std::string()> hintText;
   std::function<void()> openFeedbackMail;
   std::function<void()> sentEmail = [] {};
   // The match's neighbours: an interstitial advert after a match (true when one showed),
@@ -75,4 +76,9 @@ struct ShellContext {
   ShellHooks hooks;
   // How long the touch blocker may stay up before it is lifted with a log line.
   double touch_block_limit = 30.0;
+  // The app's persistent folder for downloaded content; empty: nothing is cached.
+  std::filesystem::path data_dir;
+  // A server for the hints and the promotion box in place of the assets' addresses
+  // ("http://host:port/"); empty: the assets' addresses.
+  std::string content_server;
 };

@@ -1,5 +1,6 @@
 #include "shell/shell_install.h"
 
+#include "engagement/hints/hints_install.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "shell/bridge/platform_helper.h"
@@ -91,6 +92,12 @@ void FillMatchHooks(ShellHooks& hooks) {
 void Install(engine::Engine& engine, ShellContext context) {
   ui::Install(engine);
   FillMatchHooks(context.hooks);
+  HintsManager::FillHooks(context.hooks);
+  // Downloads are answered in the frame loop, with the other service callbacks.
+  engine.RemoveHook("web requests");
+  if (services::WebRequests* web = context.services.web) {
+    engine.AddHook(engine::HookStage::Services, "web requests", [web] { web->Deliver(); });
+  }
   engine.Service<ShellContext>() = std::move(context);
   engine::Registry& r = engine.registry();
   if (r.Has("World")) return;
@@ -107,6 +114,7 @@ void Install(engine::Engine& engine, ShellContext context) {
   play::InstallOverlays(r);
   play::InstallScreen(r);
   r.Register<StartMain>("StartMain");
+  HintsManager::Register(r);
   r.Register<ButtonClickSound>("ButtonClickSound");
   r.Register<PopupAlert>("PopupAlert")
       .Method("OK", &PopupAlert::OK)

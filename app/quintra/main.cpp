@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
   context.services = desktop.bundle();
   context.store = &store;
   context.backend = &backend;
+  context.data_dir = data_dir;
+  context.content_server = options.content_server;
   context.hooks.createStatisticStart = [&backend] { online::CreateStatisticStart(backend); };
   shell::Install(game, std::move(context));
 

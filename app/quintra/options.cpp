@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/services/web_requests.h"
 #include "play/loader/match_choice.h"
 
 namespace app {
@@ -53,6 +54,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       ->type_name("CODE");
   cli.add_option("--backend", options.backend, "Numeric address of the game backend (default: none, play offline)")
       ->type_name("HOST:PORT");
+  cli.add_option("--content-server", options.content_server,
+                 "Base address of the hints (URL/hints/) and promotion files (URL/recommend/)")
+      ->type_name("URL")
+      ->check([](const std::string& url) {
+        return services::ParseWebAddress(url) ? std::string() : "expected an http:// or https:// address";
+      });
   cli.add_option("--match", options.match, "Start a local match at once: 2 to 4 of human, bot0, bot1, bot2, off")
       ->type_name("SEATS")
       ->delimiter(',');

@@ -18,6 +18,7 @@ struct Options {
   int frames = 0;                    // 0: run until the window is closed
   std::string language;              // empty: the desktop's language
   std::string backend;               // "host:port" of the backend; empty: none (offline)
+  std::string content_server;        // base address of the hints and promotion files; empty: the assets'
   // A local match started once the main menu is up: seat words (empty: none) and mode.
   std::vector<std::string> match;
   int mode = 0;

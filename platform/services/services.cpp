@@ -13,12 +13,12 @@ DesktopServices::DesktopServices(const std::filesystem::path& data_folder, std::
 Services DesktopServices::bundle() {
   Clipboard* clipboard = window_ ? static_cast<Clipboard*>(&sdl_clipboard_) : &own_clipboard_;
   return {&analytics_, &attribution_,     &online_core_, &notification_permission_, &address_opener_, &device_,
-          &platform_plugin_, clipboard, &wall_clock_};
+          &platform_plugin_, clipboard, &wall_clock_, &web_};
 }
 
 Services RecordingServices::bundle() {
   return {&analytics, &attribution, &online_core, &notification_permission, &address_opener, &device, &platform_plugin,
-          &clipboard, &wall_clock};
+          &clipboard, &wall_clock, &web};
 }
 
 }  // namespace services

@@ -14,6 +14,7 @@
 #include "platform/services/online_services_core.h"
 #include "platform/services/platform_plugin.h"
 #include "platform/services/wall_clock.h"
+#include "platform/services/web_requests.h"
 
 namespace services {
 
@@ -27,6 +28,7 @@ struct Services {
   PlatformPlugin* platform_plugin = nullptr;
   Clipboard* clipboard = nullptr;
   WallClock* wall_clock = nullptr;
+  WebRequests* web = nullptr;
 };
 
 // The desktop forms; the event logs go to "analytics.jsonl" and "attribution.jsonl" in
@@ -52,6 +54,7 @@ class DesktopServices {
   SdlClipboard sdl_clipboard_;
   InProcessClipboard own_clipboard_;
   SystemWallClock wall_clock_;
+  HttpWebRequests web_;
   bool window_;
 };
 
@@ -71,6 +74,7 @@ struct RecordingServices {
   RecordingPlatformPlugin platform_plugin;
   RecordingClipboard clipboard;
   FakeWallClock wall_clock;
+  RecordingWebRequests web;
 };
 
 }  // namespace services
