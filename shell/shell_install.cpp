@@ -1,6 +1,7 @@
 #include "shell/shell_install.h"
 
 #include "engagement/hints/hints_install.h"
+#include "engagement/social/social_install.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "shell/bridge/platform_helper.h"
@@ -115,6 +116,7 @@ void Install(engine::Engine& engine, ShellContext context) {
   play::InstallScreen(r);
   r.Register<StartMain>("StartMain");
   HintsManager::Register(r);
+  SocialManager::Register(r);
   r.Register<ButtonClickSound>("ButtonClickSound");
   r.Register<PopupAlert>("PopupAlert")
       .Method("OK", &PopupAlert::OK)

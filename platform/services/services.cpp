@@ -8,17 +8,18 @@ DesktopServices::DesktopServices(const std::filesystem::path& data_folder, std::
       attribution_(data_folder / "attribution.jsonl"),
       device_(std::move(language_override)),
       platform_plugin_(address_opener_, assets, ""),
+      share_mail_(address_opener_),
       window_(window) {}
 
 Services DesktopServices::bundle() {
   Clipboard* clipboard = window_ ? static_cast<Clipboard*>(&sdl_clipboard_) : &own_clipboard_;
   return {&analytics_, &attribution_,     &online_core_, &notification_permission_, &address_opener_, &device_,
-          &platform_plugin_, clipboard, &wall_clock_, &web_};
+          &platform_plugin_, clipboard, &wall_clock_, &web_, &share_mail_};
 }
 
 Services RecordingServices::bundle() {
   return {&analytics, &attribution, &online_core, &notification_permission, &address_opener, &device, &platform_plugin,
-          &clipboard, &wall_clock, &web};
+          &clipboard, &wall_clock, &web, &share_mail};
 }
 
 }  // namespace services

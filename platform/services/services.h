@@ -13,6 +13,7 @@
 #include "platform/services/notification_permission.h"
 #include "platform/services/online_services_core.h"
 #include "platform/services/platform_plugin.h"
+#include "platform/services/share_mail_plugin.h"
 #include "platform/services/wall_clock.h"
 #include "platform/services/web_requests.h"
 
@@ -29,6 +30,7 @@ struct Services {
   Clipboard* clipboard = nullptr;
   WallClock* wall_clock = nullptr;
   WebRequests* web = nullptr;
+  ShareMailPlugin* share_mail = nullptr;
 };
 
 // The desktop forms; the event logs go to "analytics.jsonl" and "attribution.jsonl" in
@@ -55,6 +57,7 @@ class DesktopServices {
   InProcessClipboard own_clipboard_;
   SystemWallClock wall_clock_;
   HttpWebRequests web_;
+  DesktopShareMailPlugin share_mail_;
   bool window_;
 };
 
@@ -75,6 +78,7 @@ struct RecordingServices {
   RecordingClipboard clipboard;
   FakeWallClock wall_clock;
   RecordingWebRequests web;
+  RecordingShareMailPlugin share_mail;
 };
 
 }  // namespace services

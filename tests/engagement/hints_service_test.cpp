@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engagement/hints/hints_script.h"
-#include "log_capture.h"
+#include "tests/support/log_capture.h"
 #include "platform/services/web_requests.h"
 #include "platform/testing/file_server.h"
 #include "hints_launch.h"
