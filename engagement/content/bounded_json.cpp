@@ -1,5 +1,8 @@
 #include "engagement/content/bounded_json.h"
 
+#include "platform/core/atomic_file.h"
+#include "shell/debug.h"
+
 #include <cmath>
 #include <limits>
 
@@ -62,6 +65,28 @@ std::optional<std::string> ReadText(const nlohmann::json* node) {
   if (node->is_string()) return node->get<std::string>();
   if (node->is_number() || node->is_boolean()) return node->dump();
   return std::nullopt;
+}
+
+std::optional<nlohmann::json> ParseJsonAsset(std::string_view text, std::string_view what) {
+  auto document = ParseBoundedJson(text, 64 * 1024);
+  if (!document || !document->is_object()) {
+    Debug::LogWarning(std::string(what) + ": the asset is no JSON object; the defaults are used.");
+    return std::nullopt;
+  }
+  return document;
+}
+
+std::optional<nlohmann::json> ReadJsonAsset(const std::filesystem::path& file, std::string_view what) {
+  const auto text = core::ReadWholeFile(file);
+  if (!text) {
+    Debug::LogFremdSDK(std::string(what) + ": no asset; the defaults are used.");
+    return std::nullopt;
+  }
+  return ParseJsonAsset(*text, what);
+}
+
+void TakeText(const nlohmann::json& document, std::string_view key, std::string& field) {
+  if (auto text = ReadText(Member(&document, key))) field = std::move(*text);
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 // and field readers that treat a value of the wrong kind, out of its field's range or
 // not finite as absent, so no outside file can throw or crash its reader.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,11 @@ std::optional<int32_t> ReadInt(const nlohmann::json* node);
 std::optional<float> ReadFloat(const nlohmann::json* node);
 // A string as it is; a number or bool as its JSON text ("1.3"); else nothing.
 std::optional<std::string> ReadText(const nlohmann::json* node);
+
+// Settings assets: the document of a JSON file among the assets (nothing, logged as
+// `what`, when it is missing or not JSON), and a text member taken over a default.
+std::optional<nlohmann::json> ReadJsonAsset(const std::filesystem::path& file, std::string_view what);
+std::optional<nlohmann::json> ParseJsonAsset(std::string_view text, std::string_view what);
+void TakeText(const nlohmann::json& document, std::string_view key, std::string& field);
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "engagement/hints/hints_script.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "engagement/content/bounded_json.h"
@@ -279,9 +280,10 @@ std::string HintsScript::GetLangCode(std::string_view language_name) const {
 std::string HintsScript::GetHintsTranslatedText(int hintNr, std::string_view langCode) {
   UpdateViableHintsListIfNeeded();
   if (!settingsSetInited || !viableHints || viableHints->empty()) return "";
-  const std::vector<Hint> hints = *viableHints;
-  const int last = static_cast<int>(hints.size()) - 1;
-  return GetHintsTranslatedText(hints[static_cast<size_t>(std::clamp(hintNr, 0, last))], langCode);
+  // A copy of the one hint: the lookup may rebuild the list it came from.
+  const int last = static_cast<int>(viableHints->size()) - 1;
+  const Hint hint = (*viableHints)[static_cast<size_t>(std::clamp(hintNr, 0, last))];
+  return GetHintsTranslatedText(hint, langCode);
 }
 
 std::string HintsScript::GetHintsTranslatedText(const Hint& hint, std::string_view langCode) {

@@ -8,11 +8,8 @@ namespace SocialManager {
 
 SocialSettings SocialSettings::Parse(std::string_view json) {
   SocialSettings s;
-  const auto doc = content::ParseBoundedJson(json, 64 * 1024);
-  if (!doc || !doc->is_object()) {
-    Debug::LogWarning("SocialSettings: the asset is no JSON object; the defaults are used.");
-    return s;
-  }
+  const auto doc = content::ParseJsonAsset(json, "SocialSettings");
+  if (!doc) return s;
   const auto text = [&](const char* key, std::string& field) {
     if (const nlohmann::json* node = content::Member(&*doc, key)) {
       if (node->is_string()) {
@@ -52,8 +49,7 @@ SocialSettings SocialSettings::Parse(std::string_view json) {
 
 SocialSettings SocialSettings::CreateOrLoad(const std::filesystem::path& assets_dir, std::string_view asset_name) {
   const auto json = core::ReadWholeFile(assets_dir / (std::string(asset_name) + ".json"));
-  if (!json) return SocialSettings{};
-  return Parse(*json);
+  return json ? Parse(*json) : SocialSettings{};
 }
 
 }  // namespace SocialManager

@@ -13,6 +13,7 @@ FileServer::FileServer(std::filesystem::path folder) : folder_(std::move(folder)
     {
       std::lock_guard<std::mutex> guard(mutex_);
       ++counts_[request.path];
+      order_.push_back(request.path);
     }
     const Behaviour behaviour = Find(request.path);
     // Stalls wake up early when the server is told to stop, so tests end quickly.
@@ -70,6 +71,11 @@ int FileServer::TotalRequests() const {
   int total = 0;
   for (const auto& [path, count] : counts_) total += count;
   return total;
+}
+
+std::vector<std::string> FileServer::Order() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return order_;
 }
 
 void FileServer::Fail(std::string path, int status) {

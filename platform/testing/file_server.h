@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -33,6 +34,8 @@ class FileServer {
   // Requests of a path ("/hints/a.json"), answered or not.
   int Requests(std::string_view path) const;
   int TotalRequests() const;
+  // Every requested path, in the order the requests came.
+  std::vector<std::string> Order() const;
 
   void Fail(std::string path, int status);
   void Stall(std::string path, double seconds);
@@ -58,6 +61,7 @@ class FileServer {
   int port_ = 0;
   mutable std::mutex mutex_;
   std::map<std::string, int> counts_;
+  std::vector<std::string> order_;
   std::map<std::string, Behaviour> behaviours_;
   std::atomic<bool> stopping_{false};
 };
