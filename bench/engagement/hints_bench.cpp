@@ -67,3 +67,14 @@ void BM_GetHintsTranslatedText(benchmark::State& state) {
 BENCHMARK(BM_GetHintsTranslatedText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+void BM_ParseThousandHintsJsonOnly(benchmark::State& state) {
+  const std::string body = ThousandHints();
+  for (auto _ : state) {
+    auto document = content::ParseBoundedJson(body, 1 << 20);
+    benchmark::DoNotOptimize(document);
+  }
+}
+BENCHMARK(BM_ParseThousandHintsJsonOnly)->Unit(benchmark::kMillisecond);
+}  // namespace

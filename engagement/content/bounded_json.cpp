@@ -8,17 +8,38 @@
 
 namespace content {
 
+namespace {
+
+// The deepest nesting of arrays and objects, counted outside strings; a text that is no
+// JSON may count wrong, which the parser then refuses anyway.
+bool NestsWithin(std::string_view text, int max_depth) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > max_depth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<nlohmann::json> ParseBoundedJson(std::string_view text, size_t max_bytes) {
-  if (text.size() > max_bytes) return std::nullopt;
-  bool too_deep = false;
-  // The parser keeps its own stack, so a deep text costs memory, not recursion; the
-  // callback only marks it.
-  nlohmann::json::parser_callback_t limit = [&too_deep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth >= kMaxJsonDepth) too_deep = true;
-    return !too_deep;
-  };
-  nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
-  if (too_deep || parsed.is_discarded()) return std::nullopt;
+  if (text.size() > max_bytes || !NestsWithin(text, kMaxJsonDepth)) return std::nullopt;
+  nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }
 

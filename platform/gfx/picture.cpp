@@ -16,6 +16,25 @@ uint32_t BigEndian(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
+// Every chunk whole, with a correct CRC, from IHDR to IEND: the decoder below is only
+// handed a well-formed file (a damaged one can keep it busy for good).
+bool ChunksAreSound(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t at = 8;
+  bool first = true;
+  while (at + 12 <= bytes.size()) {
+    const uint32_t length = BigEndian(p + at);
+    if (length > bytes.size() - at - 12) return false;
+    const std::string_view type = bytes.substr(at + 4, 4);
+    if (first && type != "IHDR") return false;
+    first = false;
+    if (SDL_crc32(0, p + at + 4, length + 4) != BigEndian(p + at + 8 + length)) return false;
+    if (type == "IEND") return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::pair<int, int>> PngSize(std::string_view bytes) {
@@ -37,7 +56,7 @@ std::optional<Picture> DecodePng(std::string_view bytes, const PictureLimits& li
     return std::nullopt;
   }
   const auto size = PngSize(bytes);
-  if (!size) return std::nullopt;
+  if (!size || !ChunksAreSound(bytes)) return std::nullopt;
   if (size->first > limits.max_side || size->second > limits.max_side) {
     core::log::Warning("gfx", "picture of " + std::to_string(size->first) + " x " + std::to_string(size->second) +
                                   " px refused");

@@ -30,7 +30,8 @@ struct PictureLimits {
 
 // The width and height a PNG's header declares; nothing for bytes that are no PNG.
 std::optional<std::pair<int, int>> PngSize(std::string_view bytes);
-// Nothing (logged) for bytes beyond the limits, no PNG, or a picture SDL_image cannot read.
+// Nothing (logged) for bytes beyond the limits, no PNG (every chunk whole and its CRC
+// right, IHDR first, IEND last), or a picture SDL_image cannot read.
 std::optional<Picture> DecodePng(std::string_view bytes, const PictureLimits& limits = {});
 std::optional<Picture> LoadPng(const std::filesystem::path& file, const PictureLimits& limits = {});
 // False (logged) when the file could not be written.

@@ -24,13 +24,15 @@ inline bool IsServerHint(const std::string& text) {
 
 // One launch of the game against the server (or none), on the given data folder.
 struct Launch {
-  explicit Launch(const std::string& server_url, std::shared_ptr<TempFolder> folder = nullptr)
-      : data(folder ? std::move(folder) : std::make_shared<TempFolder>()), app(Options(server_url), data) {}
+  explicit Launch(const std::string& server_url, std::shared_ptr<TempFolder> folder = nullptr,
+                  testkit::DriverOptions::Drawing drawing = testkit::DriverOptions::Drawing::Recording)
+      : data(folder ? std::move(folder) : std::make_shared<TempFolder>()), app(Options(server_url, drawing), data) {}
   // The run ends as the program ends it, so what is saved on quitting is saved.
   ~Launch() { app.driver().engine().Quit(); }
 
-  shell_test::AppOptions Options(const std::string& server_url) {
+  shell_test::AppOptions Options(const std::string& server_url, testkit::DriverOptions::Drawing drawing) {
     shell_test::AppOptions options;
+    options.drawing = drawing;
     options.prepare = [this, server_url](ShellContext& context, engine::SettingsStore&) {
       context.services.web = &web;
       context.data_dir = data->path;

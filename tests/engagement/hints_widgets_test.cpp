@@ -69,6 +69,19 @@ TEST(HintWidgets, TheMarqueeScrollsTheHintInCopiesThatCoverItsFrame) {
                   layout.TextX(1, marquee->currentMainTextXOffset));
 }
 
+TEST(HintWidgets, ScreenshotsOfTheTickerAndTheMarquee) {
+  testkit::FileServer server(kServerFiles);
+  Launch launch(server.Url(), nullptr, testkit::DriverOptions::Drawing::Offscreen);
+  launch.Run();
+  launch.app.driver().Seconds(3);
+  const std::filesystem::path dir = QUINTRA_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(launch.app.driver().SaveScreenshot(dir / "hints_main_menu_ticker.png"));
+  ASSERT_TRUE(menu_test::Open(launch.app, "ButtonMenu Info", "UI_Info"));
+  launch.app.driver().Seconds(2);
+  EXPECT_TRUE(launch.app.driver().SaveScreenshot(dir / "hints_info_marquee.png"));
+}
+
 TEST(HintWidgets, AWidgetGoneBeforeTheLoadHearsNothingOfIt) {
   testkit::FileServer server(kServerFiles);
   server.Stall("/hints/hintsHeader.json", 1.5);

@@ -9,7 +9,9 @@
 #include "engagement/content/bounded_json.h"
 #include "engagement/promotion/rec_games_downloader.h"
 #include "engagement/promotion/rec_games_parser.h"
+#include "platform/core/atomic_file.h"
 #include "platform/engine/settings_store.h"
+#include "platform/gfx/picture.h"
 #include "platform/services/web_requests.h"
 #include "platform/testing/file_server.h"
 #include "shell_app.h"
@@ -189,6 +191,21 @@ TEST(RecGamesParser, DefaultsFallbacksAndRateSettings) {
   EXPECT_TRUE(bad_numbers.rtgActive);
   EXPECT_EQ(bad_numbers.rtgMinStars, 0);
   EXPECT_EQ(bad_numbers.rtgMinLaunches, 0);
+}
+
+TEST(CappedPictures, OnlySoundPngsWithinTheCapsAreDecoded) {
+  const fs::path images = fs::path(QUINTRA_ENGAGEMENT_FIXTURES) / "images";
+  const gfx::PictureLimits limits{kMaxImageBytes, kMaxImageSide};
+  const auto largest = gfx::LoadPng(images / "largest.png", limits);
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(largest->width, 1024);
+  EXPECT_FALSE(gfx::LoadPng(images / "wide.png", limits)) << "1100 px wide, refused from the header";
+  EXPECT_FALSE(gfx::LoadPng(images / "damaged_trns.png", limits)) << "a chunk with a wrong CRC";
+  EXPECT_FALSE(gfx::DecodePng("this is not a png", limits));
+  EXPECT_FALSE(gfx::DecodePng(std::string(kMaxImageBytes + 1, 'x'), limits));
+  const auto size = gfx::PngSize(core::ReadWholeFile(images / "wide.png").value());
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->first, 1100);
 }
 
 TEST(RecGamesPaths, ListedPathsAndStoreAddresses) {
