@@ -55,8 +55,9 @@ struct ShellHooks {
   // the platform helper's), the achievement for a started feedback mail.
   // retentionEvents: the attribution manager's unless set.
   std::function<void()> retentionEvents;
-  std::function<bool()> hintsLoaded = [] { return false; };
-  std::function<std::string()> hintText = [] { return std::string(); };
+  // hintsLoaded and hintText: the main menu's hint panel's unless set.
+  std::function<bool()> hintsLoaded;
+  std::function<std::string()> hintText;
   std::function<void()> openFeedbackMail;
   // The achievements manager's unless set.
   std::function<void()> sentEmail;
@@ -84,4 +85,9 @@ struct ShellContext {
   double touch_block_limit = 30.0;
   // "host:port" of the room service; empty: the room settings asset's.
   std::string rooms;
+  // The app's persistent folder for downloaded content; empty: nothing is cached.
+  std::filesystem::path data_dir;
+  // A server for the hints and the promotion box in place of the assets' addresses
+  // ("http://host:port/"); empty: the assets' addresses.
+  std::string content_server;
 };

@@ -1,7 +1,8 @@
 #include "shell/shell_install.h"
 
 #include "engagement/engagement_install.h"
-
+#include "engagement/hints/hints_install.h"
+#include "engagement/social/social_install.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "shell/bridge/platform_helper.h"
@@ -96,6 +97,12 @@ void Install(engine::Engine& engine, ShellContext context) {
   ui::Install(engine);
   FillMatchHooks(context.hooks);
   engagement::FillHooks(context.hooks);
+  HintsManager::FillHooks(context.hooks);
+  // Downloads are answered in the frame loop, with the other service callbacks.
+  engine.RemoveHook("web requests");
+  if (services::WebRequests* web = context.services.web) {
+    engine.AddHook(engine::HookStage::Services, "web requests", [web] { web->Deliver(); });
+  }
   engine.Service<ShellContext>() = std::move(context);
   engine::Registry& r = engine.registry();
   if (r.Has("World")) return;
@@ -115,6 +122,8 @@ void Install(engine::Engine& engine, ShellContext context) {
   play::InstallScreen(r);
   online::InstallLobby(r);
   r.Register<StartMain>("StartMain");
+  HintsManager::Register(r);
+  SocialManager::Register(r);
   r.Register<ButtonClickSound>("ButtonClickSound");
   r.Register<PopupAlert>("PopupAlert")
       .Method("OK", &PopupAlert::OK)

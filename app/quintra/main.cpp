@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
   context.store = &store;
   context.backend = &backend;
   context.rooms = options.rooms;
+  context.data_dir = data_dir;
+  context.content_server = options.content_server;
   context.hooks.createStatisticStart = [&backend] { online::CreateStatisticStart(backend); };
   if (options.no_adverts) Globals::PLEXIVO_AN = false;
   shell::Install(game, std::move(context));

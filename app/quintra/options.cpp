@@ -7,6 +7,7 @@
 #include <string>
 
 #include "online/rooms/room_service_settings.h"
+#include "platform/services/web_requests.h"
 #include "play/loader/match_choice.h"
 
 namespace app {
@@ -56,6 +57,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
       ->type_name("HOST:PORT");
   cli.add_option("--rooms", options.rooms, "Address of the room service for online matches (default: the app's setting)")
       ->type_name("HOST:PORT");
+  cli.add_option("--content-server", options.content_server,
+                 "Base address of the hints (URL/hints/) and promotion files (URL/recommend/)")
+      ->type_name("URL")
+      ->check([](const std::string& url) {
+        return services::ParseWebAddress(url) ? std::string() : "expected an http:// or https:// address";
+      });
   cli.add_option("--match", options.match, "Start a local match at once: 2 to 4 of human, bot0, bot1, bot2, off")
       ->type_name("SEATS")
       ->delimiter(',');

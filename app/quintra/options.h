@@ -19,6 +19,7 @@ struct Options {
   std::string language;              // empty: the desktop's language
   std::string backend;               // "host:port" of the backend; empty: none (offline)
   std::string rooms;                 // "host:port" of the room service; empty: the settings asset's
+  std::string content_server;        // base address of the hints and promotion files; empty: the assets'
   // A local match started once the main menu is up: seat words (empty: none) and mode.
   std::vector<std::string> match;
   int mode = 0;

@@ -4,8 +4,11 @@
 // window pixels, origin top left, y down.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/gfx/picture.h"
 
 namespace gfx {
 
@@ -74,6 +77,8 @@ class Canvas {
     (void)box;
     paint(*this);
   }
+  // What has been drawn so far, as a picture; nothing from a canvas that draws no pixels.
+  virtual std::optional<Picture> ReadPixels() const { return std::nullopt; }
 };
 
 }  // namespace gfx

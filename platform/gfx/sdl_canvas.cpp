@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "platform/gfx/png_file.h"
 #include "platform/gfx/text_layout.h"
 
 namespace gfx {
@@ -208,5 +210,22 @@ void SdlCanvas::ApplyClip() {
 }
 
 void SdlCanvas::EndFrame() { texts_.EndFrame(); }
+
+}  // namespace gfx
+
+namespace gfx {
+
+std::optional<Picture> SdlCanvas::ReadPixels() const {
+  SurfacePtr pixels = ReadRendererPixels(renderer_);
+  if (!pixels) return std::nullopt;
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+  if (!rgba) return std::nullopt;
+  Picture out(rgba->w, rgba->h);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(out.At(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                static_cast<size_t>(rgba->w) * 4);
+  }
+  return out;
+}
 
 }  // namespace gfx

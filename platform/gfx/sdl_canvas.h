@@ -26,6 +26,7 @@ class SdlCanvas final : public Canvas {
   Size ImageSize(std::string_view resource_path) const override;
   void DrawTriangles(const Vertex* vertices, int count, std::string_view resource_path) override;
   void PushClip(const Rect& rect) override;
+  std::optional<Picture> ReadPixels() const override;
   void PopClip() override;
   void DrawKept(std::string_view key, uint64_t version, const Rect& box,
                 const std::function<void(Canvas&)>& paint) override;

@@ -16,7 +16,9 @@
 #include "platform/services/local_achievements.h"
 #include "platform/services/platform_plugin.h"
 #include "platform/services/recording_achievements.h"
+#include "platform/services/share_mail_plugin.h"
 #include "platform/services/wall_clock.h"
+#include "platform/services/web_requests.h"
 
 namespace services {
 
@@ -33,6 +35,8 @@ struct Services {
   PlatformAchievements* achievements = nullptr;
   // The desktop kit needs the engine; the program makes it and sets it here.
   AdKit* ad_kit = nullptr;
+  WebRequests* web = nullptr;
+  ShareMailPlugin* share_mail = nullptr;
 };
 
 // The desktop forms; the event logs go to "analytics.jsonl" and "attribution.jsonl" in
@@ -61,6 +65,8 @@ class DesktopServices {
   InProcessClipboard own_clipboard_;
   SystemWallClock wall_clock_;
   LocalAchievements achievements_;
+  HttpWebRequests web_;
+  DesktopShareMailPlugin share_mail_;
   bool window_;
 };
 
@@ -82,6 +88,8 @@ struct RecordingServices {
   FakeWallClock wall_clock;
   RecordingAchievements achievements;
   RecordingAdKit ad_kit;
+  RecordingWebRequests web;
+  RecordingShareMailPlugin share_mail;
 };
 
 }  // namespace services

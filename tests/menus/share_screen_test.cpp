@@ -44,7 +44,7 @@ TEST(SocialScript, PlaceholdersInEveryLetterSizeAndAddressesThatDecodeBack) {
   EXPECT_EQ(SocialManager::SocialScript::MyEscapeURL("a b+c"), "a%20b%2Bc");
 }
 
-TEST(SocialScript, TheNoAppAnswerComesOnlyWhenTheSystemRefuses) {
+TEST(SocialScript, TheNoAppAnswerComesOnlyWhenTheSystemRefusesAndNeverForTwitter) {
   services::RecordingAddressOpener opener;
   SocialManager::SocialScript social(TestSettings(), &opener);
   int no_app = 0;
@@ -54,7 +54,7 @@ TEST(SocialScript, TheNoAppAnswerComesOnlyWhenTheSystemRefuses) {
   EXPECT_FALSE(social.SendWhatsAppMessage("hi", [&] { ++no_app; }));
   EXPECT_FALSE(social.SendTwitterMessage("hi", [&] { ++no_app; }));
   EXPECT_FALSE(social.SendInviteMail("s", "b", ""));
-  EXPECT_EQ(no_app, 2);
+  EXPECT_EQ(no_app, 1);
 }
 
 bool Blocked(ShellApp& app) { return app.driver().engine().input().touch_block(); }
@@ -79,7 +79,7 @@ TEST(ShareScreen, AShareBlocksTouchesUntilHalfASecondAfterTheAddressWentOut) {
 
 TEST(ShareScreen, ARefusedShareLiftsTheBlockerAtOnceAndSaysThereIsNoApp) {
   for (const auto& [button, alert] : std::vector<std::pair<std::string, bool>>{
-           {"ButtonWhatsApp", true}, {"ButtonTwitter", true}, {"ButtonMail", false}}) {
+           {"ButtonWhatsApp", true}, {"ButtonTwitter", false}, {"ButtonMail", false}}) {
     SCOPED_TRACE(button);
     ShellApp app(LaterLaunchOptions());
     app.services.address_opener.refuse = true;

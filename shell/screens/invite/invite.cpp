@@ -76,7 +76,9 @@ engine::Routine Invite::Share(Channel channel) {
       if (!opened) W->SetTouchBlock(false);
       break;
     case Channel::Twitter:
-      opened = social.SendTwitterMessage(texts.GetLocalizedSocialValue("twitter_generic"), [this] { del(); });
+      // The web intent has no no-app answer either.
+      opened = social.SendTwitterMessage(texts.GetLocalizedSocialValue("twitter_generic"));
+      if (!opened) W->SetTouchBlock(false);
       break;
     case Channel::WhatsApp:
       opened = social.SendWhatsAppMessage(texts.GetLocalizedSocialValue("whatsapp_generic"), [this] { del(); });

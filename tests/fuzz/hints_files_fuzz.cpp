@@ -1,0 +1,42 @@
+// The hints files as the server or the cache may hand them over: the header (version
+// and body name) and the body, parsed and run through the viable list and the message
+// lookup. Nothing may crash or throw; a body name that is taken must be plain.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engagement/content/bounded_json.h"
+#include "engagement/content/plain_name.h"
+#include "engagement/hints/hints_parser.h"
+#include "engagement/hints/version_compare.h"
+#include "engagement/hints/viable_hints.h"
+#include "platform/core/log.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  core::log::SetSink([](core::log::Level, std::string_view, std::string_view) {});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto document = content::ParseBoundedJson(text, 512 * 1024);
+  if (!document) return 0;
+  // As a header.
+  const auto version = content::ReadText(content::Member(&*document, "version"));
+  if (version) (void)HintsManager::IsLower("1.2", *version);
+  if (const auto name = content::ReadText(content::Member(&*document, "hintsFile")); name && content::IsPlainName(*name)) {
+    if (name->find('/') != std::string::npos) __builtin_trap();
+  }
+  // As a body.
+  bool success = false;
+  const HintsManager::HintsSettingsSet set = HintsManager::ParseSettingsJson(&*document, success);
+  if (set.hints.size() > HintsManager::kMaxHints) __builtin_trap();
+  for (int launches : {1, 7}) {
+    const auto viable = HintsManager::BuildViableList(set.hints, {launches, version.value_or("1.0"), 23, "12.24"});
+    for (const HintsManager::Hint& hint : viable) {
+      if (hint.priority < 0) __builtin_trap();
+      (void)hint.Message("en");
+    }
+  }
+  return 0;
+}
