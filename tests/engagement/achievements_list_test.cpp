@@ -151,13 +151,14 @@ TEST(AchievementsList, ShowsTheProgressTheServiceHoldsAndScrollsToTheEnd) {
 TEST(AchievementsList, SpeaksThePlayersLanguage) {
   ListApp a("de", testkit::DriverOptions::Drawing::Offscreen);
   a.SignIn();
+  a.achievements.ReportProgress(kApprentice, 100, [](bool) {});
   a.achievements.Increment(kBronze, 2, [](bool) {});
   a.achievements.DeliverAnswers();
   ASSERT_TRUE(a.OpenFromHub());
   EXPECT_EQ(a.app.Text("AchievementsListHeading"), "Erfolge");
   EXPECT_EQ(a.app.Text("AchievementsListCloseText"), "Schließen");
   const auto rows = a.ShownRows();
-  EXPECT_EQ(rows.at("Quintra-Lehrling"), "Gesperrt");
+  EXPECT_EQ(rows.at("Quintra-Lehrling"), "Freigeschaltet");
   EXPECT_EQ(rows.at("Quintra-Lehrling (Bronze)"), "2 von 5");
   EXPECT_TRUE(a.d().SaveScreenshot(std::filesystem::path(QUINTRA_SCREENSHOT_DIR) / "achievements_list_de.png"));
 }
@@ -173,7 +174,7 @@ struct ProgressCase {
 TEST(AchievementsList, ProgressTexts) {
   const ProgressCase cases[] = {
       {"en", 0, 1, false, "Locked"},   {"en", 1, 1, true, "Unlocked"},     {"en", 7, 50, false, "7 of 50"},
-      {"en", 5, 5, true, "Unlocked"},  {"ru", 2, 10, false, "2 из 10"},    {"sv", 0, 1, false, "Låst"},
+      {"en", 5, 5, true, "Unlocked"},  {"ru", 2, 10, false, "2 из 10"},    {"sv", 0, 1, false, "Låst"},  {"de", 0, 1, false, "Gesperrt"},
       {"xx", 1, 5, false, "1 of 5"},   {"", 0, 250, false, "0 of 250"},
   };
   for (const ProgressCase& c : cases) {
