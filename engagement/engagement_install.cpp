@@ -1,6 +1,7 @@
 #include "engagement/engagement_install.h"
 
 #include "engagement/achievements/achievements_quintra_manager.h"
+#include "engagement/achievements/achievements_script.h"
 #include "engagement/adverts/plexivo_binding.h"
 #include "engagement/adverts/plexivo_manager.h"
 #include "engagement/attribution/attribution_manager.h"
@@ -25,6 +26,11 @@ void FillHooks(ShellHooks& hooks) {
   if (!hooks.achievementsGameEnd) hooks.achievementsGameEnd = achievements([](auto& m) { m.gameEnd(); });
   if (!hooks.sentEmail) hooks.sentEmail = achievements([](auto& m) { m.sentEmail(); });
   if (!hooks.displayNameChanged) hooks.displayNameChanged = achievements([](auto& m) { m.nameChanged(); });
+  if (!hooks.showAchievements) {
+    hooks.showAchievements = [] {
+      if (AchievementsScript* script = AchievementsScript::Instance()) script->ShowAchievementsList();
+    };
+  }
   const auto adverts = [](auto act) {
     return [act] {
       if (PlexivoManager* manager = PlexivoManager::Instance) act(*manager);

@@ -72,8 +72,9 @@ struct ShellHooks {
   std::function<void()> killHintToasts;
   std::function<void()> successHaptic = [] {};
   std::function<void()> createStatisticStart = [] {};
-  // The platform's achievements list, opened from the profile hub; none by default.
-  std::function<void()> showAchievements = [] {};
+  // The platform's achievements list, opened from the profile hub: the achievements
+  // script's unless set.
+  std::function<void()> showAchievements;
 };
 
 struct ShellContext {

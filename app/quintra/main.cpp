@@ -11,6 +11,7 @@
 #include "app/quintra/drive_mode.h"
 #include "app/quintra/match_flags.h"
 #include "app/quintra/options.h"
+#include "platform/achievements_list/achievements_list.h"
 #include "platform/adkit/desktop_ad_kit.h"
 #include "platform/audio/devices.h"
 #include "platform/audio/mixer_audio.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   adkit::DesktopAdKit ad_kit(data_dir / adkit::DesktopAdKit::kConsentFileName, assets / "adkit" / "kit.json",
                              bundle.device ? bundle.device->SystemLanguage() : std::string());
   ad_kit.Attach(game);
+  achievements_list::Attach(game, desktop.achievements(), bundle.device ? bundle.device->SystemLanguage() : std::string());
   ShellContext context;
   context.services = bundle;
   context.services.ad_kit = &ad_kit;

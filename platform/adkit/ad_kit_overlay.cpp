@@ -79,7 +79,7 @@ void AdKitOverlay::Show() {
       SetText(consent->FindDescendant("AdKitDeclineText"), v.texts.decline);
     }
   }
-  engine().Service<engine::OverlayInput>().holds = k->HoldsInput();
+  engine().Service<engine::OverlayInput>().Hold(k, DesktopAdKit::kOverlayOrder, k->HoldsInput());
 }
 
 void AdKitOverlay::Accept() {

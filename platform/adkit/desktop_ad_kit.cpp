@@ -76,7 +76,7 @@ void DesktopAdKit::OpenDialog() {
 }
 
 void DesktopAdKit::Refresh() {
-  if (engine_) engine_->Service<engine::OverlayInput>().holds = HoldsInput();
+  if (engine_) engine_->Service<engine::OverlayInput>().Hold(this, kOverlayOrder, HoldsInput());
 }
 
 services::AdKitAnswer DesktopAdKit::Call(std::string_view method, const std::vector<services::AdKitArg>& args) {

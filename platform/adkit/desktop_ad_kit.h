@@ -33,6 +33,8 @@ class DesktopAdKit final : public services::AdKit {
   static constexpr double kCloseAfterSeconds = 2.0;
   static constexpr int32_t kHouseNetwork = -1;
   static constexpr std::string_view kConsentFileName = "adkit_consent.json";
+  // Its overlay's draw order (the template's sort_order): above every other overlay.
+  static constexpr int kOverlayOrder = 5000;
 
   // `kit_file`: the assets' adkit/kit.json; an unreadable one leaves the kit without
   // adverts (logged). `language`: the consent dialog's.

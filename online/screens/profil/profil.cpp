@@ -117,7 +117,7 @@ engine::Routine Profil::ShowAchievements() {
   co_await engine::seconds(0.5);
   if (!W) co_return;
   W->SetTouchBlock(false);
-  W->context().hooks.showAchievements();
+  if (const auto& show = W->context().hooks.showAchievements) show();
 }
 
 void Profil::SetTouchBlock(int n) { block_.FromAnimation(n); }
