@@ -31,7 +31,11 @@ class LobbyApp {
     app.backend.logged_in = true;
     app.backend.internet = true;
   }
-  ~LobbyApp() { RoomManager::Client.reset(); }
+  // A run still waiting on the relay shuts down through the room client: stop the runs
+  // while the engine and the client stand; the client goes after the engine (`client_last`).
+  ~LobbyApp() {
+    if (engine::Engine::Current()) RoomManager::Runners().StopAll();
+  }
 
   static shell_test::AppOptions Options(int port, const std::string& drawn_in) {
     shell_test::AppOptions options;
@@ -111,6 +115,10 @@ class LobbyApp {
   }
 
   room_test::RoomFixture rooms;
+  // Destroyed after the app, before the service.
+  struct ClientLast {
+    ~ClientLast() { RoomManager::Client.reset(); }
+  } client_last;
   shell_test::ShellApp app;
   // Raw members kept alive over long waits.
   std::vector<RawRoomClient*> members;
