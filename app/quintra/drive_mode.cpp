@@ -11,6 +11,7 @@
 #include "platform/drive/line_reader.h"
 #include "platform/drive/session.h"
 #include "platform/lockstep/checksum.h"
+#include "play/screen/turn_report.h"
 
 namespace app {
 namespace {
@@ -79,6 +80,8 @@ void RunDriven(const DriveParts& parts) {
       {"hasInternet", [&backend] { return std::string(backend.HasInternet() ? "yes" : "no"); }},
       {"soll_joinen", [&backend] { return backend.soll_joinen; }},
       {"jump_menu", [&backend] { return backend.jump_menu; }},
+      // The running match's seats, one a line: "SEAT WHO NAME".
+      {"seats", [] { return play::ReportSeats(); }},
       {"displayName", [] { return BackendManager::Instance() ? BackendManager::Instance()->displayname() : ""; }},
       // One per line; a friend's tags follow his name in brackets.
       {"blocked", [] { return Joined(BackendManager::blocked); }},
@@ -93,6 +96,11 @@ void RunDriven(const DriveParts& parts) {
        }},
   };
   hooks.checksums = [&checksums](int32_t after, size_t max) { return checksums.After(after, max); };
+  hooks.turn = []() -> std::optional<std::string> {
+    const auto report = play::ReportTurn();
+    if (!report) return std::nullopt;
+    return play::FormatTurnReport(*report);
+  };
   hooks.screenshot = [&parts](const std::filesystem::path& file) { return parts.screen.SavePng(file); };
   drive::Person person(parts.game, parts.screen.GetCanvas(), [&parts](int n) {
     for (int i = 0; i < n; ++i) parts.frame();

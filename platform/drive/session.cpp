@@ -16,7 +16,8 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"tap", 1, 1},       {"tabletap", 1, 1}, {"type", 2, 2},       {"typeover", 2, 2},  {"back", 0, 0},    {"frames", 1, 1},
     {"wait", 1, 2},      {"waittap", 1, 2},  {"waittext", 2, 3},   {"text", 1, 1},    {"shown", 1, 1},
-    {"setting", 1, 1},   {"value", 1, 1},    {"checksums", 1, 2},  {"screenshot", 1, 1}, {"quit", 0, 0},
+    {"setting", 1, 1},   {"value", 1, 1},    {"checksums", 1, 2},  {"screenshot", 1, 1}, {"turn", 0, 0},
+    {"quit", 0, 0},
 };
 
 const Verb* FindVerb(std::string_view name) {
@@ -119,6 +120,10 @@ std::string Session::Act(const Request& request) {
     if (file.extension() != ".png") return FormatError("a screenshot is a .png file");
     if (!hooks_.screenshot || !hooks_.screenshot(file)) return FormatError("cannot write the screenshot " + a[0]);
     return FormatOk();
+  }
+  if (verb == "turn") {
+    if (!hooks_.turn) return FormatError("this program plays no turns");
+    return FormatOk(hooks_.turn().value_or("none"));
   }
   quit_ = true;
   return FormatOk();

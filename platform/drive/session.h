@@ -9,17 +9,20 @@
 //   waittap NODE [SECONDS]   waittext NODE TEXT [SECONDS]
 //   text NODE                shown NODE                 setting KEY
 //   value NAME               checksums AFTER [MAX]      screenshot FILE.png
-//   quit
+//   turn                     quit
 //
 // NODE is a name or a path ("Panel/Row#2/Button"). `wait` waits until the node is
 // shown, `waittap` until a person could tap it (then taps), `waittext` until its text
 // equals TEXT. `checksums` answers "TICK:HEX ..." of the running match's verified ticks
-// after AFTER, in order, at most MAX (default 500).
+// after AFTER, in order, at most MAX (default 500). `turn` answers what the game says of
+// the turn in play: "SEAT WHO ROLLS_LEFT [BUBBLE ...]" (WHO: me, person or computer;
+// BUBBLE: the node names of the bubbles shown), or "none" while no turn is in play.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +47,8 @@ struct SessionHooks {
   // Verified ticks after `after`, in order, at most `max`.
   std::function<std::vector<TickChecksum>(int32_t after, size_t max)> checksums;
   std::function<bool(const std::filesystem::path& file)> screenshot;
+  // The turn in play as `turn` answers it; nothing while none is.
+  std::function<std::optional<std::string>()> turn;
 };
 
 class Session {

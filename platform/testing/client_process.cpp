@@ -237,6 +237,23 @@ std::optional<std::string> ClientProcess::Value(const std::string& name) {
   return answer.ok ? std::optional(answer.value) : std::nullopt;
 }
 
+std::optional<Turn> ClientProcess::CurrentTurn() {
+  const drive::Answer answer = Request({"turn", {}});
+  if (!answer.ok) {
+    ADD_FAILURE() << "turn: " << answer.value;
+    return std::nullopt;
+  }
+  if (answer.value == "none") return std::nullopt;
+  std::istringstream words(answer.value);
+  Turn turn;
+  if (!(words >> turn.seat >> turn.who >> turn.rolls_left)) {
+    ADD_FAILURE() << "turn: cannot read \"" << answer.value << "\"";
+    return std::nullopt;
+  }
+  for (std::string bubble; words >> bubble;) turn.bubbles.push_back(bubble);
+  return turn;
+}
+
 std::vector<std::pair<int32_t, uint64_t>> ClientProcess::Checksums(int32_t after, int max) {
   const drive::Answer answer = Request({"checksums", {std::to_string(after), std::to_string(max)}});
   std::vector<std::pair<int32_t, uint64_t>> out;

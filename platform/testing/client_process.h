@@ -28,6 +28,15 @@
 
 namespace testkit {
 
+// The turn in play as the game reports it (the `turn` verb).
+struct Turn {
+  int seat = 0;  // the card's column, from 1
+  std::string who;  // "me", "person" or "computer"
+  int rolls_left = 0;
+  std::vector<std::string> bubbles;  // node names of the bubbles shown
+  bool mine() const { return who == "me"; }
+};
+
 struct ClientOptions {
   std::filesystem::path program;     // the game's executable
   std::filesystem::path data_dir;    // its own data folder, made when missing
@@ -84,6 +93,8 @@ class ClientProcess {
   std::optional<std::string> Value(const std::string& name);
   // Checksums of the running match's verified ticks after `after`, in tick order.
   std::vector<std::pair<int32_t, uint64_t>> Checksums(int32_t after, int max = 500);
+  // The turn in play; nothing while none is (or when the answer does not read, a failure).
+  std::optional<Turn> CurrentTurn();
 
   // Asks the child to quit and waits for its end; success when it exited with 0.
   ::testing::AssertionResult Quit(double seconds = 20);

@@ -60,6 +60,9 @@ class Game : public engine::Behaviour {
   // turn, active and not presenting, of a person's slot on this device, and nothing of
   // ours is pending.
   bool PersonMayAct() const;
+  // The current run's verified frame; null without a run.
+  const Sim::Frame* Verified() const;
+  bool IsLocalSlot(lockstep::PlayerRef player) const;
 
   // Registers a cup with a view (null: back to the one without).
   void SetDiceCup(DiceCupInterface* cup);
@@ -113,8 +116,6 @@ class Game : public engine::Behaviour {
   engine::Routine ShutDown(std::optional<Sim::EndReason> reason);
   engine::Routine ShowResultScreen(bool afterAdvert);
   void ReturnToMainMenu();
-  const Sim::Frame* Verified() const;
-  bool IsLocalSlot(lockstep::PlayerRef player) const;
   int32_t LocalIndexOf(lockstep::PlayerRef player) const;
 
   std::unique_ptr<DiceCupInterface> viewlessCup_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/behaviour.h"
@@ -73,6 +74,8 @@ class GameUI : public engine::Behaviour, public GameUIInterface {
   void ColorizeScoreCard(int32_t seat);
   Row* GetRow(Sim::CategoryType type) const;
   const std::vector<engine::NodeRef>& Rows() const { return rows; }
+  // The bubbles shown now, top row first: row type and whether it is the right one.
+  std::vector<std::pair<Sim::CategoryType, bool>> ShownBubbles() const;
 
   // Actions.
   void Commit(Sim::CategoryType type, int32_t points);

@@ -53,6 +53,19 @@ Row* GameUI::GetRow(Sim::CategoryType type) const {
   return nullptr;
 }
 
+std::vector<std::pair<Sim::CategoryType, bool>> GameUI::ShownBubbles() const {
+  std::vector<std::pair<Sim::CategoryType, bool>> out;
+  for (const engine::NodeRef& ref : rows) {
+    const Row* row = RowOf(ref);
+    if (!row) continue;
+    for (const bool right : {false, true}) {
+      const engine::Node* n = (right ? row->bubbleRight : row->bubbleLeft).Get();
+      if (n && n->ActiveInHierarchy()) out.emplace_back(row->type(), right);
+    }
+  }
+  return out;
+}
+
 void GameUI::CreateScoreCard() {
   rows.clear();
   Paper* sheet = On<Paper>(paper);

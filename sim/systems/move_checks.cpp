@@ -11,8 +11,6 @@
 namespace Sim {
 namespace {
 
-constexpr int32_t kMaxRolls = 3;
-
 std::string Text(int32_t value) { return std::to_string(value); }
 
 }  // namespace

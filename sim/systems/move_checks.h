@@ -2,6 +2,7 @@
 // What the simulation checks before it takes the current player's roll or commit, the
 // same on every peer: a modified phone can neither roll a fourth time, keep dice it was
 // not shown, nor write points the roll does not score or into a row that is closed.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "sim/frame_fwd.h"
 
 namespace Sim {
+
+inline constexpr int32_t kMaxRolls = 3;
 
 // Nothing when the roll may be taken, else why not. A roll needs fewer than three rolls
 // made in the turn and a value for every die; a kept die must show the face the turn's

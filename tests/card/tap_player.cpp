@@ -5,7 +5,6 @@
 
 #include "platform/ui/button.h"
 #include "play/card/bubble.h"
-#include "play/card/row.h"
 #include "play/card/row_field.h"
 #include "sim/components.h"
 #include "sim/systems/move_checks.h"
@@ -36,18 +35,8 @@ TapPlayer::TapPlayer(play_test::MatchApp& m) : m_(m) {
 TapPlayer::~TapPlayer() { RoomManager::Runners().events().Unsubscribe(&token_); }
 
 std::vector<std::pair<Sim::CategoryType, bool>> TapPlayer::ShownBubbles() const {
-  std::vector<std::pair<Sim::CategoryType, bool>> out;
   const auto* screen = dynamic_cast<const GameUI*>(m_.game().GUI);
-  if (!screen) return out;
-  for (const engine::NodeRef& ref : screen->Rows()) {
-    const Row* row = ref.Get() ? ref.Get()->Get<Row>() : nullptr;
-    if (!row) continue;
-    for (const bool right : {false, true}) {
-      const engine::Node* n = (right ? row->bubbleRight : row->bubbleLeft).Get();
-      if (n && n->ActiveInHierarchy()) out.emplace_back(row->type(), right);
-    }
-  }
-  return out;
+  return screen ? screen->ShownBubbles() : std::vector<std::pair<Sim::CategoryType, bool>>{};
 }
 
 void TapPlayer::CheckOffers() {

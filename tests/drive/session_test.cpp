@@ -108,6 +108,8 @@ TEST(DriveSession, MalformedRequestsAreAnsweredNeverActedOn) {
       {"checksums 0 0", "1 to 1000"},
       {"checksums 0 1001", "1 to 1000"},
       {"checksums 0", "keeps no checksums"},
+      {"turn", "plays no turns"},
+      {"turn now", "turn takes 0 arguments"},
   };
   for (const Case& c : cases) {
     const std::string answer = f(c.line);
@@ -142,6 +144,16 @@ TEST(DriveSession, SettingsValuesAndChecksumsReadOut) {
   EXPECT_EQ(asked, (std::pair<int32_t, size_t>{41, 2}));
   EXPECT_EQ(f("checksums -1"), "ok \"0:000000000000000a 1:fedcba9876543210\"");
   EXPECT_EQ(asked.second, drive::Session::kDefaultChecksums);
+}
+
+TEST(DriveSession, TheTurnInPlayReadsOutAndNoneBetweenTurns) {
+  drive::SessionHooks hooks;
+  std::optional<std::string> turn;
+  hooks.turn = [&turn] { return turn; };
+  Fixture f(std::move(hooks));
+  EXPECT_EQ(f("turn"), "ok none");
+  turn = "2 me 2 Bubble_Aces_R Bubble_Chance_L";
+  EXPECT_EQ(f("turn"), "ok \"2 me 2 Bubble_Aces_R Bubble_Chance_L\"");
 }
 
 }  // namespace
