@@ -1,115 +1,216 @@
-// Two games, each in its own process with its own data folder, meet at random on a real
-// quintra-server (backend and room service on loopback): each alone presses Start, they
-// land in one room, play a whole match and agree on every verified tick.
+// Online matches played by taps, every game in its own process on a real quintra-server:
+// two or four players meeting at random, the lost ones of four taken over, and a friend
+// invited into a room of four whose empty seats the computer takes.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <map>
-#include <memory>
-#include <vector>
-#include <string>
+#include <signal.h>
 
-#include "platform/testing/client_process.h"
-#include "tests/server/server_process.h"
-#include "tests/server/test_server.h"
+#include <algorithm>
+#include <sstream>
+
+#include "tests/online/online_match_rig.h"
 
 namespace {
 
-// Generous for the sanitizer build on a shared machine.
-constexpr double kStep = 60, kMatch = 600;
+using namespace online_match;
 
-#define TRY(step) \
-  if (auto tried = (step); !tried) return tried
+// The card of a fresh installation: 15 rows to write.
+constexpr int kRows = 15;
 
-testkit::ClientOptions Player(const test_server::ServerProcess& server, const std::filesystem::path& data) {
-  testkit::ClientOptions options;
-  options.program = QUINTRA_BIN;
-  options.data_dir = data;
-  options.backend = "127.0.0.1:" + std::to_string(server.port);
-  options.rooms = "127.0.0.1:" + std::to_string(server.rooms_port);
-  options.realtime = true;
-  // The seat plays as the scripted player does, through the controller's sends.
-  options.extra_arguments = {"--self-play"};
-  return options;
-}
-
-::testing::AssertionResult Until(testkit::ClientProcess& game, double seconds, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return ::testing::AssertionFailure() << "not in time\n" << game.LogTail();
-    TRY(game.Frames(10));
+// The game's own seat from its "seats" lines ("2 me Name"); 0 when it has none.
+int OwnSeat(testkit::ClientProcess& game) {
+  std::istringstream lines(game.Value("seats").value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    int seat = 0;
+    std::string who;
+    if (words >> seat >> who && who == "me") return seat;
   }
-  return ::testing::AssertionSuccess();
+  return 0;
 }
 
-// Logged in, in the lobby, alone in a room of its own.
-::testing::AssertionResult InTheLobby(testkit::ClientProcess& game) {
-  TRY(game.Wait("ButtonOnline", kStep));
-  TRY(Until(game, kStep, [&] { return game.Value("loggedIn") == "yes"; }));
-  TRY(game.WaitTap("ButtonOnline", kStep));
-  return game.WaitText("ButtonStartAbbruchText", "Start", kStep);
+// The "seats" lines as another player's game shows them.
+std::string SeenFromOutside(std::string seats) {
+  for (size_t at = seats.find(" me "); at != std::string::npos; at = seats.find(" me ")) seats.replace(at, 4, " person ");
+  return seats;
 }
 
-// Every verified tick's checksum of the game's last run, a page at a time.
-std::vector<std::pair<int32_t, uint64_t>> AllChecksums(testkit::ClientProcess& game) {
-  std::vector<std::pair<int32_t, uint64_t>> all;
-  for (;;) {
-    const auto page = game.Checksums(all.empty() ? 0 : all.back().first, 1000);
-    if (page.empty()) return all;
-    all.insert(all.end(), page.begin(), page.end());
+void BackToTheMainMenu(testkit::ClientProcess& game) {
+  ASSERT_TRUE(game.WaitTap("ButtonMainMenu", kStep));
+  ASSERT_TRUE(game.Wait("ButtonOnline", kStep));
+}
+
+TEST(OnlineMatch, TwoPlayersAtRandomPlayAWholeMatchByTapsAndAgreeOnEveryTick) {
+  Rig rig(2);
+  ASSERT_TRUE(rig.MeetAtRandom());
+  TapTurns turns({&rig[0], &rig[1]});
+  ASSERT_TRUE(turns.ToTheEnd());
+  EXPECT_EQ(turns.turns_played, 2 * kRows);
+  ExpectAgreement(AllChecksums(rig[0]), AllChecksums(rig[1]), 600, "1");
+  ExpectSameResults(rig[0], rig[1], 2);
+  for (size_t i = 0; i < rig.size(); ++i) BackToTheMainMenu(rig[i]);
+}
+
+// Four meet at random and play by taps. In the last round the master is killed in its own
+// turn after its roll, and the next player is stopped in his: the others show that each
+// left, the computer finishes both turns, the stopped game shows the lost connection when
+// it runs again, and the two left play to the end agreeing on every tick.
+TEST(OnlineMatch, FourPlayersAtRandomByTapsAndTheLostOnesAreTakenOver) {
+  Rig rig(4);
+  ASSERT_TRUE(rig.MeetAtRandom());
+  std::vector<testkit::ClientProcess*> by_seat(5, nullptr);
+  for (size_t i = 0; i < rig.size(); ++i) {
+    int seat = 0;
+    ASSERT_TRUE(Until(kStep, [&] { return (seat = OwnSeat(rig[i])) > 0; }, "the seat of player " + std::to_string(i)));
+    ASSERT_EQ(by_seat.at(static_cast<size_t>(seat)), nullptr) << "seat " << seat;
+    by_seat[static_cast<size_t>(seat)] = &rig[i];
   }
-}
+  testkit::ClientProcess& master = *by_seat[1];
+  testkit::ClientProcess& stopped = *by_seat[2];
+  const std::string master_name = master.Value("displayName").value_or("?");
+  const std::string stopped_name = stopped.Value("displayName").value_or("?");
+  TapTurns turns({by_seat[1], by_seat[2], by_seat[3], by_seat[4]});
+  Checksums master_sums;
+  bool killed = false, taken_over = false;
 
-// Every player alone presses Start (with four seats chosen when there are four): they
-// meet in one room, the match runs to the result screen on every phone, every common
-// verified tick has one checksum, and every result screen shows the same ranking.
-void PlayAtRandom(size_t count) {
-  test_server::TempFolder folder;
-  test_server::ServerProcess server(folder.path() / "backend.db", QUINTRA_SERVER_BIN, true);
-  ASSERT_GT(server.port, 0) << server.first_line;
-  ASSERT_GT(server.rooms_port, 0);
-  std::vector<std::unique_ptr<testkit::ClientProcess>> games;
-  for (size_t i = 0; i < count; ++i) {
-    games.push_back(std::make_unique<testkit::ClientProcess>(Player(server, folder.path() / ("p" + std::to_string(i)))));
-  }
-  for (auto& game : games) {
-    ASSERT_TRUE(InTheLobby(*game));
-    if (count == 4) {
-      ASSERT_TRUE(game->WaitTap("Toggle4Players", kStep));
-      ASSERT_TRUE(game->Frames(10));
+  // Every game still playing shows that the player left.
+  const auto shows_left = [&](const std::string& name) {
+    for (testkit::ClientProcess* game : turns.games()) {
+      EXPECT_TRUE(game->WaitText("ToastText", English("ALERT_PLAYER_LEFT_ROOM", name), kStep)) << name;
     }
-  }
-  for (auto& game : games) ASSERT_TRUE(game->WaitTap("ButtonStartAbbruch", kStep));
-  for (auto& game : games) ASSERT_TRUE(game->Wait("Screen", kStep + 20)) << game->LogTail(120);
-  for (auto& game : games) ASSERT_TRUE(Until(*game, kMatch, [&] { return game->Shown("ButtonMainMenu"); }));
-  const auto first = AllChecksums(*games.front());
-  for (size_t i = 1; i < count; ++i) {
-    const auto other = AllChecksums(*games[i]);
-    std::map<int32_t, uint64_t> theirs(other.begin(), other.end());
-    int common = 0;
-    for (const auto& [tick, sum] : first) {
-      const auto it = theirs.find(tick);
-      if (it == theirs.end()) continue;
-      ++common;
-      ASSERT_EQ(sum, it->second) << "player " << i << ", tick " << tick;
+  };
+  const bool last_round_reached = turns.ToTheEnd([&](const TapTurns::Mine& mine) {
+    if (turns.turns_played < 4 * (kRows - 1)) return true;
+    if (!killed && mine.game == &master) {
+      EXPECT_TRUE(TapTurns::Roll(master, 1));
+      master_sums = AllChecksums(master);
+      master.Signal(SIGKILL);
+      turns.Drop(master);
+      killed = true;
+      shows_left(master_name);
+      return false;
     }
-    EXPECT_GT(common, 600) << first.size() << " / " << other.size();
-    ::testing::Test::RecordProperty("common_ticks_" + std::to_string(i), common);
-    for (size_t row = 1; row <= count; ++row) {
-      for (const std::string& node : {"PlayerName" + std::to_string(row), "PlayerPoints" + std::to_string(row)}) {
-        EXPECT_EQ(games.front()->Text(node), games[i]->Text(node)) << node;
-      }
+    if (killed && !taken_over && mine.game == &stopped) {
+      stopped.Signal(SIGSTOP);
+      turns.Drop(stopped);
+      // Past the silence bound its seat is the computer's on every game left.
+      EXPECT_TRUE(Until(
+          kStep,
+          [&] { return turns.games().front()->Value("seats").value_or("").find("2 computer") != std::string::npos; },
+          "the take-over of seat 2"));
+      shows_left(stopped_name);
+      taken_over = true;
+      stopped.Signal(SIGCONT);
+      EXPECT_TRUE(stopped.WaitText("AlertText", English("End_Connection_Lost"), kStep)) << stopped.LogTail();
+      return false;
     }
-  }
-  EXPECT_NE(games.front()->Text("PlayerPoints1").value_or("0"), "0");
-  for (auto& game : games) {
-    ASSERT_TRUE(game->WaitTap("ButtonMainMenu", kStep));
-    ASSERT_TRUE(game->Wait("ButtonOnline", kStep));
-  }
+    return true;
+  });
+  ASSERT_TRUE(last_round_reached);
+  EXPECT_TRUE(killed);
+  EXPECT_TRUE(taken_over);
+  EXPECT_EQ(turns.turns_played, 4 * kRows - 2);
+
+  testkit::ClientProcess& third = *by_seat[3];
+  testkit::ClientProcess& fourth = *by_seat[4];
+  const Checksums third_sums = AllChecksums(third);
+  ExpectAgreement(third_sums, AllChecksums(fourth), 600, "4");
+  ExpectAgreement(third_sums, master_sums, 600, "1");
+  ExpectAgreement(third_sums, AllChecksums(stopped), 600, "2");
+  ExpectSameResults(third, fourth, 4);
+  for (testkit::ClientProcess* game : {&third, &fourth}) BackToTheMainMenu(*game);
 }
 
-TEST(OnlineMatch, TwoPlayersAtRandomPlayAWholeMatchAndAgreeOnEveryTick) { PlayAtRandom(2); }
+// The host adds a friend, opens a room of four, invites him from the friends screen over
+// the lobby; the friend's OK brings him in; the host's Start fills the two empty seats with
+// computers after the search window, named alike on both games.
+TEST(OnlineMatch, AnInvitedFriendAndTwoComputerSeatsFillARoomOfFour) {
+  Rig rig(2);
+  testkit::ClientProcess& host = rig[0];
+  testkit::ClientProcess& guest = rig[1];
+  ASSERT_TRUE(Rig::LoggedIn(host));
+  ASSERT_TRUE(Rig::LoggedIn(guest));
+  const std::string host_name = host.Value("displayName").value_or("?");
+  const std::string guest_name = guest.Value("displayName").value_or("?");
 
-TEST(OnlineMatch, FourPlayersAtRandomPlayAWholeMatchAndAgreeOnEveryTick) { PlayAtRandom(4); }
+  ASSERT_TRUE(host.WaitTap("ButtonMenu Profil", kStep));
+  ASSERT_TRUE(host.WaitTap("ButtonFriends", kStep));
+  ASSERT_TRUE(host.WaitTap("TabSearch", kStep));
+  ASSERT_TRUE(host.TypeOver("SearchField", guest_name));
+  ASSERT_TRUE(host.WaitTap("ButtonFindUser", kStep));
+  ASSERT_TRUE(host.WaitText("AlertText", English("Friends_FriendAdded", guest_name), kStep));
+  ASSERT_TRUE(host.WaitTap("ButtonOK", kStep));
+  ASSERT_TRUE(host.WaitTap("ButtonMenu Back", kStep));
+  ASSERT_TRUE(host.Wait("ButtonFriends", kStep));  // the hub
+  ASSERT_TRUE(host.WaitTap("ButtonMenu Back", kStep));
+
+  ASSERT_TRUE(Rig::InTheLobby(host));
+  ASSERT_TRUE(host.WaitTap("Toggle4Players", kStep));
+  ASSERT_TRUE(host.WaitTap("Invite1", kStep));
+  ASSERT_TRUE(host.WaitText("FriendsList/Content/FriendRow/Player_Name", guest_name, kStep));
+  ASSERT_TRUE(host.WaitTap("FriendsList/Content/FriendRow/Button", kStep));
+  ASSERT_TRUE(host.WaitText("AlertText", English("Friends_InviteSent"), kStep));
+  ASSERT_TRUE(host.WaitTap("ButtonOK", kStep));
+  ASSERT_TRUE(host.WaitTap("ButtonMenu Back", kStep));  // the friends screen closes over the lobby
+
+  ASSERT_TRUE(guest.WaitText("AlertText", English("PUSH_MESSAGE") + ": " + host_name, kStep));
+  ASSERT_TRUE(guest.WaitTap("ButtonOK", kStep));
+  ASSERT_TRUE(host.WaitText("PlayerName1", guest_name, kStep));
+  ASSERT_TRUE(guest.WaitText("ButtonStartAbbruchText", English("Matchmaking_Cancel"), kStep));
+
+  ASSERT_TRUE(host.WaitTap("ButtonStartAbbruch", kStep));
+  const auto started = Clock::now();
+  ASSERT_TRUE(host.Wait("Screen", kStep));
+  EXPECT_GE(std::chrono::duration<double>(Clock::now() - started).count(), 10.0);
+  ASSERT_TRUE(guest.Wait("Screen", kStep));
+
+  // Both games name the same four seats: the two people, then two computers.
+  std::string seats;
+  ASSERT_TRUE(Until(
+      kStep,
+      [&] {
+        seats = SeenFromOutside(host.Value("seats").value_or(""));
+        const bool named = !seats.empty() && seats.back() != ' ' && seats.find(" \n") == std::string::npos;
+        return named && std::count(seats.begin(), seats.end(), '\n') == 3 &&
+               seats == SeenFromOutside(guest.Value("seats").value_or(""));
+      },
+      "the same seats on both games"));
+  std::istringstream lines(seats);
+  std::vector<std::pair<std::string, std::string>> seen;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string seat, who, name;
+    words >> seat >> who;
+    std::getline(words >> std::ws, name);
+    seen.emplace_back(who, name);
+  }
+  ASSERT_EQ(seen.size(), 4u) << seats;
+  EXPECT_EQ(seen[0], std::make_pair(std::string("person"), host_name)) << seats;
+  EXPECT_EQ(seen[1], std::make_pair(std::string("person"), guest_name)) << seats;
+  for (size_t seat : {2u, 3u}) {
+    EXPECT_EQ(seen[seat].first, "computer") << seats;
+    EXPECT_FALSE(seen[seat].second.empty()) << seats;
+  }
+  EXPECT_NE(seen[2].second, seen[3].second) << seats;
+
+  // The people take their turns by taps; then the third seat's turn is the computer's on both.
+  TapTurns turns({&host, &guest});
+  for (int turn = 0; turn < 2; ++turn) {
+    std::optional<TapTurns::Mine> mine;
+    ASSERT_TRUE(turns.Next(mine));
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->turn.seat, turn + 1);
+    ASSERT_TRUE(TapTurns::Play(*mine));
+  }
+  for (testkit::ClientProcess* game : {&host, &guest}) {
+    EXPECT_TRUE(Until(
+        kStep,
+        [&] {
+          const auto turn = game->CurrentTurn();
+          return turn && turn->seat == 3 && turn->who == "computer";
+        },
+        "the third seat's computer turn"));
+  }
+}
 
 }  // namespace

@@ -26,8 +26,10 @@ namespace test_server {
 
 class ServerProcess {
  public:
-  // With rooms, the room service too, on a free port of its own.
-  ServerProcess(const std::filesystem::path& db, const char* binary, bool rooms = false) {
+  // With rooms, the room service too, on a free port of its own; `extra` are further
+  // options (the room service's timings).
+  ServerProcess(const std::filesystem::path& db, const char* binary, bool rooms = false,
+                const std::vector<std::string>& extra = {}) {
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     posix_spawn_file_actions_t actions;
@@ -37,6 +39,7 @@ class ServerProcess {
     const std::string db_text = db.string();
     std::vector<const char*> argv = {binary, "--db", db_text.c_str(), "--port", "0", "--hash-cost", "min", "--quiet"};
     if (rooms) argv.insert(argv.end(), {"--rooms-port", "0"});
+    for (const std::string& option : extra) argv.push_back(option.c_str());
     argv.push_back(nullptr);
     EXPECT_EQ(posix_spawn(&pid_, binary, &actions, nullptr, const_cast<char**>(argv.data()), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
