@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engagement/content/bounded_json.h"
+#include "engagement/hints/hints_body_reader.h"
 #include "engagement/hints/hints_parser.h"
 #include "engagement/hints/hints_script.h"
 #include "engagement/hints/viable_hints.h"
@@ -46,6 +47,17 @@ void BM_ParseThousandHintsWithViableList(benchmark::State& state) {
   state.SetLabel(std::to_string(body.size() / 1024) + " KiB");
 }
 BENCHMARK(BM_ParseThousandHintsWithViableList)->Unit(benchmark::kMillisecond);
+
+void BM_ReadThousandHintsWithViableList(benchmark::State& state) {
+  core::log::SetSink([](core::log::Level, std::string_view, std::string_view) {});
+  const std::string body = ThousandHints();
+  for (auto _ : state) {
+    const auto read = HintsManager::ReadHintsBody(body, 1 << 20);
+    auto viable = HintsManager::BuildViableList(read->set.hints, {3, "1.4.0", 12, "3.7"});
+    benchmark::DoNotOptimize(viable.data());
+  }
+}
+BENCHMARK(BM_ReadThousandHintsWithViableList)->Unit(benchmark::kMillisecond);
 
 void BM_GetHintsTranslatedText(benchmark::State& state) {
   core::log::SetSink([](core::log::Level, std::string_view, std::string_view) {});
