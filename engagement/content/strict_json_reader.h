@@ -125,14 +125,18 @@ class StrictJsonReader {
       } else if (c < 0x20) {
         return false;
       } else if (c < 0x80) {
-        buffer_.push_back(static_cast<char>(c));
-        ++pos_;
+        const size_t run = pos_;
+        while (++pos_ < text_.size() && Plain(static_cast<unsigned char>(text_[pos_]))) {
+        }
+        buffer_.append(text_.data() + run, pos_ - run);
       } else if (!Utf8Sequence()) {
         return false;
       }
     }
     return false;
   }
+
+  static bool Plain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
   bool Escape() {
     if (++pos_ >= text_.size()) return false;

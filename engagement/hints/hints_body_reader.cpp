@@ -341,6 +341,23 @@ HintsBody BodyHandler::Result() && {
 
 }  // namespace
 
+const std::string* Hint::Message(std::string_view code) const {
+  if (!messages) return nullptr;
+  for (const auto& [key, text] : *messages) {
+    if (key == code) return &text;
+  }
+  return nullptr;
+}
+
+bool GetHintWithName(const std::optional<std::vector<Hint>>& presets, std::string_view name, Hint& out) {
+  out = Hint{};
+  if (!presets || name.empty()) return false;
+  auto it = std::find_if(presets->begin(), presets->end(), [&](const Hint& h) { return h.name == name; });
+  if (it == presets->end()) return false;
+  out = *it;
+  return true;
+}
+
 std::optional<HintsBody> ReadHintsBody(std::string_view text, size_t max_bytes) {
   if (text.size() > max_bytes) return std::nullopt;
   BodyHandler handler;

@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "engagement/hints/hint.h"
-#include "engagement/hints/hints_parser.h"
 
 namespace HintsManager {
+
+// At most this many hints are read; the rest of a longer list is left out (logged).
+inline constexpr size_t kMaxHints = 1000;
 
 struct HintsBody {
   // false (with an inactive, empty set) when the document lacks "HintsSettings" or
@@ -22,5 +24,8 @@ struct HintsBody {
 // or nests deeper than content::kMaxJsonDepth. Values of the wrong kind, out of their
 // field's range or not finite read as absent; of repeated keys the last counts.
 std::optional<HintsBody> ReadHintsBody(std::string_view text, size_t max_bytes);
+
+// The first preset of that name; false with an empty record when there is none.
+bool GetHintWithName(const std::optional<std::vector<Hint>>& presets, std::string_view name, Hint& out);
 
 }  // namespace HintsManager
