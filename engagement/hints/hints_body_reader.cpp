@@ -104,7 +104,7 @@ class BodyHandler {
   bool number_integer(json::number_integer_t v) { return Scalar(json(v)); }
   bool number_unsigned(json::number_unsigned_t v) { return Scalar(json(v)); }
   bool number_float(json::number_float_t v, const std::string&) { return Scalar(json(v)); }
-  // Copied, not moved: the parser keeps its grown buffer for the next string.
+  // Copied, not moved: the reader keeps its grown buffer for the next string.
   bool string(std::string& v) {
     if (slot_ == Slot::kHintField && TextField(*hint_, field_) != nullptr) {
       *TextField(*hint_, field_) = v;
