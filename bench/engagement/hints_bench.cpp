@@ -4,8 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engagement/content/bounded_json.h"
-#include "engagement/hints/hints_parser.h"
+#include "engagement/hints/hints_body_reader.h"
 #include "engagement/hints/hints_script.h"
 #include "engagement/hints/viable_hints.h"
 #include "platform/core/log.h"
@@ -37,10 +36,8 @@ void BM_ParseThousandHintsWithViableList(benchmark::State& state) {
   core::log::SetSink([](core::log::Level, std::string_view, std::string_view) {});
   const std::string body = ThousandHints();
   for (auto _ : state) {
-    const auto document = content::ParseBoundedJson(body, 1 << 20);
-    bool ok = false;
-    const auto set = HintsManager::ParseSettingsJson(&*document, ok);
-    auto viable = HintsManager::BuildViableList(set.hints, {3, "1.4.0", 12, "3.7"});
+    const auto read = HintsManager::ReadHintsBody(body, 1 << 20);
+    auto viable = HintsManager::BuildViableList(read->set.hints, {3, "1.4.0", 12, "3.7"});
     benchmark::DoNotOptimize(viable.data());
   }
   state.SetLabel(std::to_string(body.size() / 1024) + " KiB");
@@ -52,9 +49,7 @@ void BM_GetHintsTranslatedText(benchmark::State& state) {
   engine::Engine engine({.assets_dir = "no-assets"});
   auto& service = engine.CreateNode("HintsManager").Add<HintsManager::HintsScript>();
   const std::string body = ThousandHints();
-  const auto document = content::ParseBoundedJson(body, 1 << 20);
-  bool ok = false;
-  service.settingsSet = HintsManager::ParseSettingsJson(&*document, ok);
+  service.settingsSet = HintsManager::ReadHintsBody(body, 1 << 20)->set;
   service.settingsSetInited = true;
   service.launchesNumber = 3;
   service.UpdateViableHintsList();
@@ -66,15 +61,4 @@ void BM_GetHintsTranslatedText(benchmark::State& state) {
 }
 BENCHMARK(BM_GetHintsTranslatedText)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-namespace {
-void BM_ParseThousandHintsJsonOnly(benchmark::State& state) {
-  const std::string body = ThousandHints();
-  for (auto _ : state) {
-    auto document = content::ParseBoundedJson(body, 1 << 20);
-    benchmark::DoNotOptimize(document);
-  }
-}
-BENCHMARK(BM_ParseThousandHintsJsonOnly)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engagement/content/bounded_json.h"
 #include "engagement/content/plain_name.h"
 #include "engagement/hints/hints_language.h"
-#include "engagement/hints/hints_parser.h"
+#include "engagement/hints/hints_body_reader.h"
 #include "engagement/hints/hints_settings.h"
 #include "engagement/hints/version_compare.h"
 #include "engagement/hints/viable_hints.h"
@@ -30,14 +30,13 @@ void EnsureFolder(const fs::path& folder) {
   if (ec) Debug::LogWarning("HintsScript: cannot create " + folder.string() + ": " + ec.message());
 }
 
-std::optional<nlohmann::json> ReadJsonFile(const fs::path& file, size_t max_bytes) {
+// The text of a file no larger than max_bytes, told by its size before it is read.
+std::optional<std::string> ReadCappedFile(const fs::path& file, size_t max_bytes) {
   if (file.empty()) return std::nullopt;
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
   if (ec || size > max_bytes) return std::nullopt;
-  const auto text = core::ReadWholeFile(file);
-  if (!text) return std::nullopt;
-  return content::ParseBoundedJson(*text, max_bytes);
+  return core::ReadWholeFile(file);
 }
 
 }  // namespace
@@ -111,16 +110,17 @@ bool HintsScript::DoesFileExist(const fs::path& path) {
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-bool HintsScript::Store(const fs::path& file, const nlohmann::json& document) const {
+bool HintsScript::Store(const fs::path& file, std::string_view text) const {
   if (file.empty()) return false;
-  const std::string problem = core::WriteFileAtomically(file, document.dump());
+  const std::string problem = core::WriteFileAtomically(file, text);
   if (!problem.empty()) Debug::LogWarning("HintsScript: could not write " + file.string() + ": " + problem);
   return problem.empty();
 }
 
 std::optional<std::string> HintsScript::HeaderVersion(const fs::path& file) const {
   if (!DoesFileExist(file)) return std::nullopt;
-  const auto header = ReadJsonFile(file, kMaxHeaderBytes);
+  const auto text = ReadCappedFile(file, kMaxHeaderBytes);
+  const auto header = text ? content::ParseBoundedJson(*text, kMaxHeaderBytes) : std::nullopt;
   return header ? content::ReadText(content::Member(&*header, VERSION_KEY)).value_or("") : std::string();
 }
 
@@ -138,12 +138,11 @@ void HintsScript::Take(HintsSettingsSet set) {
 }
 
 bool HintsScript::TakeFromFile(const fs::path& file) {
-  const auto document = ReadJsonFile(file, kMaxBodyBytes);
-  if (!document) return false;
-  bool success = false;
-  HintsSettingsSet set = ParseSettingsJson(&*document, success);
-  if (success) Take(std::move(set));
-  return success;
+  const auto text = ReadCappedFile(file, kMaxBodyBytes);
+  auto body = text ? ReadHintsBody(*text, kMaxBodyBytes) : std::nullopt;
+  if (!body || !body->success) return false;
+  Take(std::move(body->set));
+  return true;
 }
 
 engine::Routine HintsScript::UpdateConfigData() {
@@ -173,7 +172,8 @@ engine::Routine HintsScript::UpdateConfigData() {
   }
   if (header) {
     EnsureFolder(headerFolderDownloadPath);
-    Store(headerFileDownloadPath, *header);
+    const std::string header_text = header->dump();
+    Store(headerFileDownloadPath, header_text);
     const std::string remote = content::ReadText(content::Member(&*header, VERSION_KEY)).value_or("");
     std::string local = "0.0";
     if (auto cached = HeaderVersion(headerFilePath)) {
@@ -190,24 +190,23 @@ engine::Routine HintsScript::UpdateConfigData() {
       reply = web->Get(body_url, kMaxBodyBytes);
       while (!reply->done) co_await engine::nextFrame();
       if (reply->ok()) {
-        const auto body = content::ParseBoundedJson(reply->bytes, kMaxBodyBytes);
+        auto body = ReadHintsBody(reply->bytes, kMaxBodyBytes);
         if (!body) {
           Debug::LogWarning("HintsScript.UpdateConfigData: Could not read downloaded json body file, under url: " +
                             body_url);
         } else {
           EnsureFolder(bodyFolderDownloadPath);
-          const bool stored = Store(bodyFileDownloadPath, *body);
-          bool success = false;
-          tempSettingsSet = ParseSettingsJson(&*body, success);
-          if (!success) {
+          const bool stored = Store(bodyFileDownloadPath, reply->bytes);
+          tempSettingsSet = std::move(body->set);
+          if (!body->success) {
             Debug::LogWarning("HintsScript.UpdateConfigData: Encountered an error while parsing json body file under: " +
                               bodyFileDownloadPath.string() + ".");
           } else {
             if (stored) {
               co_await WaitTillFileIsReadable(bodyFileDownloadPath);
               EnsureFolder(headerFolderPath);
-              Store(headerFilePath, *header);
-              Store(bodyFilePath, *body);
+              Store(headerFilePath, header_text);
+              Store(bodyFilePath, reply->bytes);
             }
             Take(std::move(tempSettingsSet));
           }

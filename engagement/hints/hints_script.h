@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engagement/hints/hint.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
@@ -84,7 +82,7 @@ class HintsScript : public engine::Behaviour {
   bool TakeFromFile(const std::filesystem::path& file);
   void Take(HintsSettingsSet set);
   void Shuffle();
-  bool Store(const std::filesystem::path& file, const nlohmann::json& document) const;
+  bool Store(const std::filesystem::path& file, std::string_view text) const;
   std::filesystem::path Asset(const std::string& name) const;
 };
 

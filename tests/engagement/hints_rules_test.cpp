@@ -9,7 +9,7 @@
 #include "engagement/content/plain_name.h"
 #include "engagement/hints/hint_choice.h"
 #include "engagement/hints/hints_language.h"
-#include "engagement/hints/hints_parser.h"
+#include "engagement/hints/hints_body_reader.h"
 #include "engagement/hints/hints_settings.h"
 #include "engagement/hints/marquee_layout.h"
 #include "engagement/hints/version_compare.h"
@@ -91,7 +91,19 @@ nlohmann::json Body(nlohmann::json hints, nlohmann::json settings = nlohmann::js
   return {{"HintsSettings", std::move(settings)}, {"Hints", std::move(hints)}};
 }
 
-HintsSettingsSet Parse(const nlohmann::json& document, bool& ok) { return ParseSettingsJson(&document, ok); }
+HintsSettingsSet Parse(const nlohmann::json& document, bool& ok) {
+  auto body = ReadHintsBody(document.dump(), 1 << 20);
+  ok = body && body->success;
+  return body ? std::move(body->set) : HintsSettingsSet{};
+}
+
+// One entry of the hints list as it is read.
+Hint ReadEntry(const nlohmann::json& entry) {
+  bool ok = false;
+  HintsSettingsSet set = Parse(Body(nlohmann::json::array({entry})), ok);
+  if (!ok || set.hints.size() != 1) ADD_FAILURE() << "the entry was not read";
+  return ok && !set.hints.empty() ? set.hints[0] : Hint{};
+}
 
 std::vector<std::string> English(const std::vector<Hint>& hints) {
   std::vector<std::string> out;
@@ -145,8 +157,7 @@ TEST(HintsRules, PresetsFillUnsetFieldsButNeverTheFlags) {
 
 TEST(HintsRules, ParserDefaultsAndBadValues) {
   bool ok = true;
-  ParseSettingsJson(nullptr, ok);
-  EXPECT_FALSE(ok);
+  EXPECT_FALSE(ReadHintsBody("", 100));
   Parse(nlohmann::json::parse(R"({"Hints": []})"), ok);
   EXPECT_FALSE(ok);
   auto off = Parse(Body(nlohmann::json::parse(R"([{"priority": 1}])"), {{"activeAndroid", false}}), ok);
@@ -154,7 +165,7 @@ TEST(HintsRules, ParserDefaultsAndBadValues) {
   EXPECT_FALSE(off.active);
   EXPECT_TRUE(off.hints.empty());
 
-  const Hint h = ParseHintJson(nlohmann::json::parse(R"({
+  const Hint h = ReadEntry(nlohmann::json::parse(R"({
       "priority": 1e12, "minLaunchNr": 2.5, "maxLaunchNr": "7", "minHour": 1e300, "maxHour": 3,
       "minGameVersion": 1.3, "activeAndroid": "yes",
       "message": {"en": "e", "xx": "ignored", "ja": "j", "de": 5}})"));
@@ -171,7 +182,7 @@ TEST(HintsRules, ParserDefaultsAndBadValues) {
   EXPECT_EQ((*h.messages)[1].first, "de");
   EXPECT_EQ((*h.messages)[2].first, "ja");
 
-  const Hint null_entry = ParseHintJson(nullptr);
+  const Hint null_entry = ReadEntry(nullptr);
   EXPECT_FALSE(null_entry.activeAndroid);
   EXPECT_FALSE(null_entry.activeiOS);
 

@@ -2,7 +2,10 @@
 // readers, the share mail through the plug-in, and the social bridge's parser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +68,55 @@ TEST(ShareModules, EveryCodeHasAFileWithEveryKeyInBothReaders) {
       EXPECT_EQ(manager.dictionary.size(), all.size()) << code;
       for (std::string_view key : all) EXPECT_FALSE(manager.GetLangString(key).empty()) << code << " " << key;
     }
+  }
+}
+
+// The "@Name" tokens of a text, sorted: the filling replaces them by name.
+std::vector<std::string> Placeholders(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+    size_t end = at + 1;
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+    out.push_back(text.substr(at, end - at));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(ShareModules, EveryLanguageFileHasTheEnglishKeysWithTheirPlaceholders) {
+  struct Folder {
+    const char* name;
+    const char* suffix;
+  };
+  for (const Folder& folder : {Folder{"FBShareTexts", "_fb_share.xml"}, Folder{"SocialTranslations", "_social_strings.xml"}}) {
+    SCOPED_TRACE(folder.name);
+    share_texts::ReadOptions standard;
+    standard.reader = share_texts::Reader::Standard;
+    std::map<std::string, std::string> english;
+    ASSERT_TRUE(share_texts::ReadShareStrings(ReadAsset(std::string(folder.name) + "/en" + folder.suffix),
+                                              standard, english));
+    ASSERT_GE(english.size(), 9u);
+    int languages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUINTRA_TEST_ASSETS) / folder.name)) {
+      const std::string file = entry.path().filename().string();
+      if (file == std::string("en") + folder.suffix) continue;
+      SCOPED_TRACE(file);
+      ++languages;
+      std::map<std::string, std::string> texts;
+      ASSERT_TRUE(share_texts::ReadShareStrings(ReadAsset(std::string(folder.name) + "/" + file),
+                                                standard, texts));
+      for (const auto& [key, text] : texts) EXPECT_TRUE(english.count(key)) << "a key English lacks: " << key;
+      for (const auto& [key, english_text] : english) {
+        SCOPED_TRACE(key);
+        auto it = texts.find(key);
+        ASSERT_NE(it, texts.end()) << "missing";
+        EXPECT_EQ(Placeholders(it->second), Placeholders(english_text));
+        if (english_text.find(' ') != std::string::npos) {
+          EXPECT_NE(it->second, english_text) << "left in English";
+        }
+      }
+    }
+    EXPECT_GE(languages, 12);
   }
 }
 

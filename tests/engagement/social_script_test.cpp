@@ -146,7 +146,7 @@ TEST(SocialScriptApp, ShareTextsOfEveryCodeAndTheirLanguage) {
     }
     social.isEnabledLightXml = false;
     social.ReInitLanguageValues();
-    EXPECT_EQ(social.socialTranslationsDict.size(), code == "en" ? 32u : 8u) << "the standard reader reads the same";
+    EXPECT_EQ(social.socialTranslationsDict.size(), 32u) << "the standard reader reads the same";
   }
   EXPECT_EQ(SocialScript::CountryCodeOfLanguage("sv"), "en") << "a Swedish device gets the English texts";
   EXPECT_EQ(SocialScript::CountryCodeOfLanguage("zh"), "zh-rCN");
@@ -164,6 +164,10 @@ TEST(SocialScriptApp, PrefilledSharesUseTheModulesTexts) {
   const std::string& mail = a.opener.opened.back();
   const size_t body = mail.find("&body=");
   EXPECT_EQ(menu_test::PercentDecode(mail.substr(16, body - 16)), "Spiel Quintra mit mir");
+  ASSERT_TRUE(social.SendTwitterMessagePreFilled(SocialScript::ShareMethod::STATISTICS));
+  EXPECT_EQ(menu_test::PercentDecode(a.opener.opened.back().substr(std::string(SocialScript::kTwitterIntent).size())),
+            "Meine Statistik in Quintra: Kannst du sie schlagen? https://www.veloragames.example/quintra");
+  social.socialTranslationsDict.erase("twitter_stats");
   ASSERT_TRUE(social.SendTwitterMessagePreFilled(SocialScript::ShareMethod::STATISTICS));
   EXPECT_EQ(a.opener.opened.back(), std::string(SocialScript::kTwitterIntent)) << "a missing key gives an empty text";
 }

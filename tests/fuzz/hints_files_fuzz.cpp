@@ -3,11 +3,13 @@
 // lookup. Nothing may crash or throw; a body name that is taken must be plain.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engagement/content/bounded_json.h"
 #include "engagement/content/plain_name.h"
-#include "engagement/hints/hints_parser.h"
+#include "engagement/hints/hints_body_reader.h"
 #include "engagement/hints/version_compare.h"
 #include "engagement/hints/viable_hints.h"
 #include "platform/core/log.h"
@@ -19,18 +21,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto document = content::ParseBoundedJson(text, 512 * 1024);
-  if (!document) return 0;
   // As a header.
-  const auto version = content::ReadText(content::Member(&*document, "version"));
-  if (version) (void)HintsManager::IsLower("1.2", *version);
-  if (const auto name = content::ReadText(content::Member(&*document, "hintsFile")); name && content::IsPlainName(*name)) {
-    if (name->find('/') != std::string::npos) __builtin_trap();
+  std::optional<std::string> version;
+  if (const auto header = content::ParseBoundedJson(text, 16 * 1024)) {
+    version = content::ReadText(content::Member(&*header, "version"));
+    if (version) (void)HintsManager::IsLower("1.2", *version);
+    if (const auto name = content::ReadText(content::Member(&*header, "hintsFile")); name && content::IsPlainName(*name)) {
+      if (name->find('/') != std::string::npos) __builtin_trap();
+    }
   }
   // As a body.
-  bool success = false;
-  const HintsManager::HintsSettingsSet set = HintsManager::ParseSettingsJson(&*document, success);
+  const auto body = HintsManager::ReadHintsBody(text, 512 * 1024);
+  if (!body) return 0;
+  const HintsManager::HintsSettingsSet& set = body->set;
   if (set.hints.size() > HintsManager::kMaxHints) __builtin_trap();
+  if (!body->success && (set.active || !set.hints.empty())) __builtin_trap();
   for (int launches : {1, 7}) {
     const auto viable = HintsManager::BuildViableList(set.hints, {launches, version.value_or("1.0"), 23, "12.24"});
     for (const HintsManager::Hint& hint : viable) {
