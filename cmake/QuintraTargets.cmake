@@ -13,15 +13,31 @@ function(quintra_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   quintra_warnings(${name})
+  # The shared headers (json, asio, the engine's) compile once per batch, not once per file.
+  # Names a source keeps to itself must then differ within its library.
+  if(QUINTRA_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
 endfunction()
 
-# quintra_test(NAME SOURCES a_test.cpp DEPS lib ...): one GoogleTest binary registered with CTest.
+# quintra_test(NAME SOURCES a_test.cpp DEPS lib ... [LABELS l ...] [COST seconds] [TIMEOUT seconds]):
+# one GoogleTest
+# binary registered with CTest. COST is a test's usual run time in seconds: CTest starts the
+# costly tests first, so a fresh build's parallel run does not end waiting on a late long one.
+# TIMEOUT raises the preset's limit for tests that play whole matches in real time.
 function(quintra_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST;TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   quintra_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  set(properties LABELS "${ARG_LABELS}")
+  if(ARG_COST)
+    list(APPEND properties COST ${ARG_COST})
+  endif()
+  if(ARG_TIMEOUT)
+    list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # quintra_bench(NAME SOURCES a_bench.cpp DEPS lib ...)

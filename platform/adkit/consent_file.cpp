@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/adkit/log_channel.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 
 namespace adkit {
 namespace {
 
-constexpr std::string_view kChannel = "adkit";
 constexpr uintmax_t kMaxBytes = 4096;
 
 }  // namespace
@@ -36,14 +36,14 @@ Consent ReadConsent(const std::filesystem::path& file) {
       }
     }
   }
-  core::log::Warning(kChannel, "Einwilligungsdatei " + file.string() + " beschädigt; die Antwort gilt als unbekannt");
+  core::log::Warning(kLogChannel, "Einwilligungsdatei " + file.string() + " beschädigt; die Antwort gilt als unbekannt");
   return Consent::Unknown;
 }
 
 bool WriteConsent(const std::filesystem::path& file, Consent consent) {
   const std::string text = nlohmann::json{{"consent", std::string(ConsentName(consent))}}.dump() + "\n";
   if (const std::string problem = core::WriteFileAtomically(file, text); !problem.empty()) {
-    core::log::Error(kChannel, "Einwilligung nicht gespeichert: " + problem);
+    core::log::Error(kLogChannel, "Einwilligung nicht gespeichert: " + problem);
     return false;
   }
   return true;

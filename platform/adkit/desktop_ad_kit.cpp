@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/adkit/ad_kit_overlay.h"
+#include "platform/adkit/log_channel.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -11,7 +12,6 @@
 namespace adkit {
 namespace {
 
-constexpr std::string_view kChannel = "adkit";
 constexpr int32_t kFullscreenSize = 3;
 
 template <class T>
@@ -41,7 +41,7 @@ DesktopAdKit::DesktopAdKit(std::filesystem::path consent_file, const std::filesy
   if (kit) {
     kit_ = std::move(*kit);
   } else {
-    core::log::Error(kChannel, "Kit-Datei " + kit_file.string() + ": " + fault + "; keine Werbung");
+    core::log::Error(kLogChannel, "Kit-Datei " + kit_file.string() + ": " + fault + "; keine Werbung");
   }
   consent_ = ReadConsent(consent_file_);
 }

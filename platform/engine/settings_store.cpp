@@ -14,23 +14,23 @@ constexpr std::string_view kChannel = "settings";
 
 using json = nlohmann::json;
 
-using Value = SettingsStore::Value;
+using StoredValue = SettingsStore::Value;
 
 // The stored value of a JSON entry, or nothing for kinds the store does not hold.
-std::optional<Value> FromJson(const json& v) {
+std::optional<StoredValue> FromJson(const json& v) {
   if (v.is_number_integer()) {
     if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
       return std::nullopt;
     const int64_t i = v.get<int64_t>();
     if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return std::nullopt;
-    return Value(static_cast<int32_t>(i));
+    return StoredValue(static_cast<int32_t>(i));
   }
   if (v.is_number_float()) {
     const double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
-    return Value(static_cast<float>(d));
+    return StoredValue(static_cast<float>(d));
   }
-  if (v.is_string()) return Value(v.get<std::string>());
+  if (v.is_string()) return StoredValue(v.get<std::string>());
   return std::nullopt;
 }
 
@@ -63,7 +63,7 @@ void SettingsStore::Load() {
   const json root = json::parse(*text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) return MoveAside(*file_, "beschädigt");
   for (const auto& [key, value] : root.items()) {
-    if (std::optional<Value> v = FromJson(value))
+    if (std::optional<StoredValue> v = FromJson(value))
       values_.emplace(key, std::move(*v));
     else
       core::log::Warning(kChannel, "Einstellung \"" + key + "\" hat keinen gültigen Wert und wird ignoriert");

@@ -8,7 +8,6 @@ namespace net {
 
 namespace {
 using Json = nlohmann::json;
-constexpr std::string_view kChannel = "rooms";
 constexpr int kMaxJsonDepth = 6;
 
 bool ReadMember(const Json& value, RoomMember& member) {
@@ -51,7 +50,7 @@ bool RoomNoticeReader::Read(std::span<const uint8_t> payload, std::vector<Delive
   Json::parser_callback_t shallow = [](int depth, Json::parse_event_t, Json&) { return depth <= kMaxJsonDepth; };
   Json notice = Json::parse(payload.begin(), payload.end(), shallow, false);
   if (!notice.is_object() || !notice.contains("ev") || !notice["ev"].is_string()) {
-    core::log::Warning(kChannel, "the room service sent something that is no notice; skipped");
+    core::log::Warning(kRoomsLogChannel, "the room service sent something that is no notice; skipped");
     return false;
   }
   if (auto time = notice.find("time"); time != notice.end() && time->is_number_unsigned()) {
@@ -181,7 +180,7 @@ void RoomNoticeReader::Handle(const Json& notice, std::vector<Delivery>& deliver
     Json data = notice.contains("data") ? notice["data"] : Json();
     deliveries.push_back([code = *code, sender, data](RoomCallbacks& t) { t.OnRoomEvent(code, sender, data); });
   } else {
-    core::log::Warning(kChannel, "the room service sent the unknown notice '" + ev + "'; skipped");
+    core::log::Warning(kRoomsLogChannel, "the room service sent the unknown notice '" + ev + "'; skipped");
   }
 }
 

@@ -11,7 +11,6 @@ namespace net {
 
 namespace {
 using Json = nlohmann::json;
-constexpr std::string_view kChannel = "rooms";
 }  // namespace
 
 struct RoomServiceClient::Io {
@@ -142,7 +141,7 @@ void RoomServiceClient::Receive(std::span<const uint8_t> bytes) {
     if (reader_.SessionRefused()) return Lose(RoomDisconnectCause::SessionRefused);
   }
   if (io_->frames.Failed()) {
-    core::log::Warning(kChannel, "the room service sent a bad frame: " + io_->frames.Error());
+    core::log::Warning(kRoomsLogChannel, "the room service sent a bad frame: " + io_->frames.Error());
     Lose(RoomDisconnectCause::ServerGone);
   }
 }
@@ -151,7 +150,7 @@ void RoomServiceClient::Service() {
   io_->context.poll();
   io_->context.restart();
   if (linked_ && LocalMs() - last_heard_ms_ > options_.silence.count()) {
-    core::log::Warning(kChannel, "the room service was silent for " + std::to_string(options_.silence.count()) + " ms");
+    core::log::Warning(kRoomsLogChannel, "the room service was silent for " + std::to_string(options_.silence.count()) + " ms");
     Lose(RoomDisconnectCause::Timeout);
   }
   while (!pending_.empty()) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,9 @@
 #include "platform/net/room_frame.h"
 
 namespace net {
+
+// The log channel the room client reports on.
+inline constexpr std::string_view kRoomsLogChannel = "rooms";
 
 enum class RoomDisconnectCause { Own, ServerGone, SessionRefused, Timeout };
 

@@ -8,7 +8,7 @@
 namespace Sim::Headless {
 namespace {
 
-constexpr int32_t kMaxSample = 10;
+constexpr int32_t kHighestSample = 10;
 constexpr int32_t kRolls = 3;
 
 // The client's card as the play screen keeps it in step with the simulation.
@@ -35,7 +35,7 @@ PlayCommand Roll(const Frame& frame, const RuleOptions& options, core::Random& r
     }
   }
   PlayCommand command;
-  command.Data.sample = random.Next(1, kMaxSample + 1);
+  command.Data.sample = random.Next(1, kHighestSample + 1);
   for (int32_t i = 0; i < diceCount; ++i) {
     const int32_t face = Sim::Roll::Face(turn.Roll.dice[static_cast<size_t>(i)]);
     // A free die's value only asks for a draw; a kept one travels as its face negated.
