@@ -21,8 +21,7 @@ function(quintra_library name)
 endfunction()
 
 # quintra_test(NAME SOURCES a_test.cpp DEPS lib ... [LABELS l ...] [COST seconds] [TIMEOUT seconds]):
-# one GoogleTest
-# binary registered with CTest. COST is a test's usual run time in seconds: CTest starts the
+# one GoogleTest binary registered with CTest. COST is a test's usual run time in seconds: CTest starts the
 # costly tests first, so a fresh build's parallel run does not end waiting on a late long one.
 # TIMEOUT raises the preset's limit for tests that play whole matches in real time.
 function(quintra_test name)
