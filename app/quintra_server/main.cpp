@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   std::string db;
   std::string title_data;
   std::string banned_words;
+  std::string admin_key_file;
   std::string cost = "interactive";
   bool quiet = false;
   server::HttpOptions http;
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   app.add_option("--bind", http.bind, "address to listen on")->capture_default_str();
   app.add_option("--title-data", title_data, "JSON object of texts every login receives");
   app.add_option("--banned-words", banned_words, "file of words display names may not contain, one a line");
+  app.add_option("--admin-key-file", admin_key_file, "owner-only file of the key the admin ops take; none: no admin ops");
   app.add_option("--hash-cost", cost, "argon2id cost of passwords: min (tests), interactive, moderate")
       ->capture_default_str();
   app.add_option("--workers", http.workers, "worker threads; each keep-alive connection and open poll holds one")
@@ -82,6 +84,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     service.banned_words = std::move(*words);
+  }
+  if (!admin_key_file.empty()) {
+    auto key = server::ReadAdminKey(admin_key_file, error);
+    if (!key) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+    service.admin_key = std::move(*key);
   }
   core::log::SetChannel("server", !quiet);
 

@@ -60,9 +60,34 @@ std::vector<std::pair<int32_t, uint64_t>> AllChecksums(testkit::ClientProcess& g
   }
 }
 
+::testing::AssertionResult OpenFromTheHub(testkit::ClientProcess& game, const std::string& button) {
+  TRY(game.WaitTap("ButtonMenu Profil", kStep));
+  TRY(game.Wait("ButtonFriends", kStep));
+  return game.WaitTap(button, kStep);
+}
+
+// The records the game-over popup wrote: the winner's history shows the won match, and
+// the other's week leaderboard the winner's point (nobody's after a tie).
+::testing::AssertionResult TheRecordsShowTheWin(std::vector<std::unique_ptr<testkit::ClientProcess>>& games,
+                                                const std::string& top, bool won) {
+  testkit::ClientProcess* winner = nullptr;
+  testkit::ClientProcess* other = nullptr;
+  for (auto& game : games) (game->Value("displayName") == top ? winner : other) = game.get();
+  if (!winner || !other) return ::testing::AssertionFailure() << "no game is " << top;
+  TRY(OpenFromTheHub(*winner, "ButtonMatches"));
+  TRY(winner->WaitText("Player_Name1", top, kStep));
+  if (winner->Shown("NoGamesPanel")) return ::testing::AssertionFailure() << "an empty history";
+  if (won && !winner->Shown("Winner1")) return ::testing::AssertionFailure() << "no winner's star\n" << winner->LogTail();
+  TRY(OpenFromTheHub(*other, "ButtonHighscore"));
+  if (!won) return ::testing::AssertionSuccess();
+  TRY(other->WaitText("Player_Name", top, kStep));
+  return other->WaitText("Player_Score", "1", kStep);
+}
+
 // Every player alone presses Start (with four seats chosen when there are four): they
 // meet in one room, the match runs to the result screen on every phone, every common
-// verified tick has one checksum, and every result screen shows the same ranking.
+// verified tick has one checksum, and every result screen shows the same ranking. With two,
+// the match's records then show on the profile screens.
 void PlayAtRandom(size_t count) {
   test_server::TempFolder folder;
   test_server::ServerProcess server(folder.path() / "backend.db", QUINTRA_SERVER_BIN, true);
@@ -102,9 +127,14 @@ void PlayAtRandom(size_t count) {
     }
   }
   EXPECT_NE(games.front()->Text("PlayerPoints1").value_or("0"), "0");
+  const std::string top = games.front()->Text("PlayerName1").value_or("");
+  const bool won = games.front()->Text("PlayerPoints1") != games.front()->Text("PlayerPoints2");
   for (auto& game : games) {
     ASSERT_TRUE(game->WaitTap("ButtonMainMenu", kStep));
     ASSERT_TRUE(game->Wait("ButtonOnline", kStep));
+  }
+  if (count == 2) {
+    ASSERT_TRUE(TheRecordsShowTheWin(games, top, won));
   }
 }
 
