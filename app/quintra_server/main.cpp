@@ -68,30 +68,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   service.hash_cost = *hash_cost;
-  std::string error;
-  if (!title_data.empty()) {
-    auto data = server::ReadTitleData(title_data, error);
-    if (!data) {
+  // A file a flag names, read into its setting; false (said why) when it does not read.
+  const auto read_file = [](const std::string& file, auto reader, auto& setting) {
+    if (file.empty()) return true;
+    std::string error;
+    auto value = reader(file, error);
+    if (!value) {
       std::cerr << error << "\n";
-      return 2;
+      return false;
     }
-    service.title_data = std::move(*data);
-  }
-  if (!banned_words.empty()) {
-    auto words = server::ReadBannedWords(banned_words, error);
-    if (!words) {
-      std::cerr << error << "\n";
-      return 2;
-    }
-    service.banned_words = std::move(*words);
-  }
-  if (!admin_key_file.empty()) {
-    auto key = server::ReadAdminKey(admin_key_file, error);
-    if (!key) {
-      std::cerr << error << "\n";
-      return 2;
-    }
-    service.admin_key = std::move(*key);
+    setting = std::move(*value);
+    return true;
+  };
+  if (!read_file(title_data, server::ReadTitleData, service.title_data) ||
+      !read_file(banned_words, server::ReadBannedWords, service.banned_words) ||
+      !read_file(admin_key_file, server::ReadAdminKey, service.admin_key)) {
+    return 2;
   }
   core::log::SetChannel("server", !quiet);
 

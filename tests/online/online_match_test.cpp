@@ -75,9 +75,14 @@ std::vector<std::pair<int32_t, uint64_t>> AllChecksums(testkit::ClientProcess& g
   for (auto& game : games) (game->Value("displayName") == top ? winner : other) = game.get();
   if (!winner || !other) return ::testing::AssertionFailure() << "no game is " << top;
   TRY(OpenFromTheHub(*winner, "ButtonMatches"));
-  TRY(winner->WaitText("Player_Name1", top, kStep));
+  // The history's rows keep the seats' order too; the star marks the winner's.
+  TRY(winner->Wait("Player_Name2", kStep));
   if (winner->Shown("NoGamesPanel")) return ::testing::AssertionFailure() << "an empty history";
-  if (won && !winner->Shown("Winner1")) return ::testing::AssertionFailure() << "no winner's star\n" << winner->LogTail();
+  const int row = winner->Text("Player_Name1") == top ? 1 : winner->Text("Player_Name2") == top ? 2 : 0;
+  if (row == 0) return ::testing::AssertionFailure() << top << " is not in the history\n" << winner->LogTail();
+  if (won && (!winner->Shown("Winner" + std::to_string(row)) || winner->Shown("Winner" + std::to_string(3 - row)))) {
+    return ::testing::AssertionFailure() << "the star is not on row " << row << "\n" << winner->LogTail();
+  }
   TRY(OpenFromTheHub(*other, "ButtonHighscore"));
   if (!won) return ::testing::AssertionSuccess();
   TRY(other->WaitText("Player_Name", top, kStep));
@@ -127,8 +132,11 @@ void PlayAtRandom(size_t count) {
     }
   }
   EXPECT_NE(games.front()->Text("PlayerPoints1").value_or("0"), "0");
-  const std::string top = games.front()->Text("PlayerName1").value_or("");
-  const bool won = games.front()->Text("PlayerPoints1") != games.front()->Text("PlayerPoints2");
+  // The result rows keep the seats' order: the winner is the row with more points.
+  const auto points = [&](const char* row) { return std::stoi(games.front()->Text(row).value_or("0")); };
+  const bool won = points("PlayerPoints1") != points("PlayerPoints2");
+  const std::string top = games.front()->Text(points("PlayerPoints1") >= points("PlayerPoints2") ? "PlayerName1" : "PlayerName2")
+                              .value_or("");
   for (auto& game : games) {
     ASSERT_TRUE(game->WaitTap("ButtonMainMenu", kStep));
     ASSERT_TRUE(game->Wait("ButtonOnline", kStep));
