@@ -355,17 +355,52 @@ void BackendManager::RegisterForPush() {
                 [](const BackendError& e) { Debug::LogAPP("Push-Anmeldung fehlgeschlagen: " + e.message); });
 }
 
+namespace {
+
+// The room an invitation names: the text after its first ": "; empty when there is none
+// or it opens the text.
+std::string RoomNamed(const std::string& text) {
+  const size_t at = text.find(": ");
+  if (at == std::string::npos || at == 0) return {};
+  return text.substr(at + 2);
+}
+
+}  // namespace
+
 void BackendManager::OnMessageReceived(const wire::PushMessage& message) {
-  Debug::LogAPP("Nachricht: " + message.title + " / " + message.body);
-  const size_t at = message.body.find(": ");
-  if (at == std::string::npos || at == 0) return;
-  const std::string room = message.body.substr(at + 2);
+  Debug::LogAPP("Nachricht " + std::to_string(message.id));
+  if (!message.title.empty() || !message.body.empty()) {
+    Debug::LogAPP("Nachricht: " + message.title + " / " + message.body);
+    ShowInvitation(message.title, message.body);
+    return;
+  }
+  if (!message.data || message.data->empty()) return;
+  const wire::PushData& data = *message.data;
+  for (const auto& [key, value] : data) Debug::LogAPP("Daten: " + key + " = " + value);
+  if (const auto it = data.find("default"); it != data.end()) {
+    // Silent: the main menu goes to a friend's room without asking.
+    const std::string room = RoomNamed(it->second);
+    const bool a_friend =
+        std::any_of(friends.begin(), friends.end(), [&](const wire::FriendEntry& f) { return f.displayName == room; });
+    if (room.empty() || !a_friend || IsBlocked(room)) return;
+    jump_menu = room;
+    Debug::LogAPP("jump_menu: " + room);
+    return;
+  }
+  const auto body = data.find("body");
+  const auto title = data.find("title");
+  ShowInvitation(title == data.end() ? std::string() : title->second, body == data.end() ? std::string() : body->second);
+}
+
+void BackendManager::ShowInvitation(const std::string& title, const std::string& body) {
+  const std::string room = RoomNamed(body);
+  if (room.empty()) return;
   if (room == displayname_) {
     soll_joinen.clear();
     return;
   }
   if (IsBlocked(room)) return;
-  setup_.hooks.invitation(message.title, message.body, room);
+  setup_.hooks.invitation(title, body, room);
 }
 
 void BackendManager::PushReqOK(int result, const std::string& room) {

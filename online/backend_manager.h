@@ -154,6 +154,8 @@ class BackendManager final : public BackendLogin {
   void ForgetStoredLogin();
   // Tags the first cached friend of that name as ignored.
   void TagBlocked(const std::string& name);
+  // An invitation's popup, unless it names this player or a blocked one.
+  void ShowInvitation(const std::string& title, const std::string& body);
   void ReadStats(const std::vector<net::wire::Statistic>& statistics);
   void ReadOldMatches(const std::map<std::string, net::wire::UserDataRecord>& data);
   void ReadBlocks(const std::map<std::string, net::wire::UserDataRecord>& data);

@@ -28,6 +28,7 @@ BackendService::BackendService(Storage& storage, const Clock& clock, ServiceOpti
   RegisterSocialOps(*this);
   RegisterStatsOps(*this);
   RegisterPushOps(*this);
+  RegisterAdminOps(*this);
 }
 
 BackendService::~BackendService() { Stop(); }
@@ -35,6 +36,13 @@ BackendService::~BackendService() { Stop(); }
 std::optional<std::string> BackendService::CheckSession(std::string_view token) {
   if (token.empty() || token.size() > 128) return std::nullopt;
   return core_.storage.SessionAccount(Sha256Hex(token), core_.clock.Now());
+}
+
+bool BackendService::IsAdminKey(std::string_view bearer) const {
+  const std::string& key = core_.options.admin_key;
+  if (key.empty() || bearer.empty() || bearer.size() > 256) return false;
+  // Digests of equal length, compared in constant time.
+  return SameSecret(Sha256Hex(bearer), Sha256Hex(key));
 }
 
 void BackendService::Stop() { core_.wakeups.Stop(); }
@@ -48,7 +56,9 @@ Reply BackendService::Handle(std::string_view op, std::string_view body, std::st
     return reply;
   }
   CallContext context{std::string(address), {}};
-  if (!route->second.open) {
+  if (route->second.access == Access::Admin) {
+    if (!IsAdminKey(bearer)) return ErrorReply(Failure{net::BackendCode::NotAuthenticated, "Please log in again.", {}});
+  } else if (route->second.access == Access::Session) {
     auto account = CheckSession(bearer);
     if (!account) {
       return ErrorReply(Failure{net::BackendCode::NotAuthenticated, "Please log in again.", {}});

@@ -77,10 +77,29 @@ class BackendService {
 
   ServiceCore& core() { return core_; }
 
+  // Who may call an operation: anyone (the logins), a player's session, or the operator
+  // with the admin key (ServiceOptions::admin_key; without one nobody).
+  enum class Access { Open, Session, Admin };
+
   // Registers a typed operation; open: no session needed (the logins).
   template <class Request>
   void Register(bool open, std::function<Outcome<typename Request::Answer>(const CallContext&, Request&)> handler) {
-    routes_[Request::kOp] = Route{open, [handler](const CallContext& context, std::string_view body) -> Reply {
+    Add<Request>(open ? Access::Open : Access::Session, std::move(handler));
+  }
+  template <class Request>
+  void RegisterAdmin(std::function<Outcome<typename Request::Answer>(const CallContext&, Request&)> handler) {
+    Add<Request>(Access::Admin, std::move(handler));
+  }
+
+ private:
+  struct Route {
+    Access access = Access::Session;
+    std::function<Reply(const CallContext&, std::string_view)> run;
+  };
+
+  template <class Request>
+  void Add(Access access, std::function<Outcome<typename Request::Answer>(const CallContext&, Request&)> handler) {
+    routes_[Request::kOp] = Route{access, [handler](const CallContext& context, std::string_view body) -> Reply {
                                     Request request;
                                     if (auto error = net::wire::Parse(body, request)) {
                                       return ErrorReply(Failure{net::BackendCode::InvalidParams,
@@ -92,12 +111,7 @@ class BackendService {
                                     return Reply{200, net::wire::Serialize(std::get<0>(outcome)), 0};
                                   }};
   }
-
- private:
-  struct Route {
-    bool open = false;
-    std::function<Reply(const CallContext&, std::string_view)> run;
-  };
+  bool IsAdminKey(std::string_view bearer) const;
 
   ServiceCore core_;
   std::map<std::string, Route, std::less<>> routes_;
@@ -108,5 +122,6 @@ void RegisterAccountOps(BackendService& service);
 void RegisterSocialOps(BackendService& service);
 void RegisterStatsOps(BackendService& service);
 void RegisterPushOps(BackendService& service);
+void RegisterAdminOps(BackendService& service);
 
 }  // namespace server

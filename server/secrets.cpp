@@ -35,4 +35,8 @@ std::string Sha256Hex(std::string_view text) {
   return Hex(digest, sizeof digest);
 }
 
+bool SameSecret(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 }  // namespace server

@@ -12,5 +12,7 @@ std::string RandomHex(size_t bytes);
 std::string NewBackendId();
 // SHA-256 of the text, as lower-case hex.
 std::string Sha256Hex(std::string_view text);
+// Whether two texts of equal length are equal, in time that does not depend on where they differ.
+bool SameSecret(std::string_view a, std::string_view b);
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #include "server/server_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -60,6 +61,29 @@ std::optional<std::vector<std::string>> ReadBannedWords(const std::filesystem::p
     words.push_back(FoldCase(line));
   }
   return words;
+}
+
+std::optional<std::string> ReadAdminKey(const std::filesystem::path& file, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code code;
+  const fs::perms perms = fs::status(file, code).permissions();
+  if (code) {
+    error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  if ((perms & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none) {
+    error = file.string() + ": the admin key file must be readable by its owner only";
+    return std::nullopt;
+  }
+  auto text = ReadSmallFile(file, error);
+  if (!text) return std::nullopt;
+  while (!text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == ' ')) text->pop_back();
+  const bool printable = std::all_of(text->begin(), text->end(), [](char c) { return c > ' ' && c < 0x7f; });
+  if (text->size() < 32 || text->size() > 256 || !printable) {
+    error = file.string() + ": the admin key is 32 to 256 printable characters";
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace server

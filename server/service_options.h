@@ -27,6 +27,8 @@ struct ServiceOptions {
   int max_friends = 200;
   int max_user_data_keys = 100;
   int max_poll_seconds = 30;
+  // The operator's key for the admin ops (read from a file at start); empty: they refuse all.
+  std::string admin_key;
 };
 
 }  // namespace server

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   std::string db;
   std::string title_data;
   std::string banned_words;
+  std::string admin_key_file;
   std::string cost = "interactive";
   bool quiet = false;
   server::HttpOptions http;
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   app.add_option("--bind", http.bind, "address to listen on")->capture_default_str();
   app.add_option("--title-data", title_data, "JSON object of texts every login receives");
   app.add_option("--banned-words", banned_words, "file of words display names may not contain, one a line");
+  app.add_option("--admin-key-file", admin_key_file, "owner-only file of the key the admin ops take; none: no admin ops");
   app.add_option("--hash-cost", cost, "argon2id cost of passwords: min (tests), interactive, moderate")
       ->capture_default_str();
   app.add_option("--workers", http.workers, "worker threads; each keep-alive connection and open poll holds one")
@@ -66,22 +68,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   service.hash_cost = *hash_cost;
-  std::string error;
-  if (!title_data.empty()) {
-    auto data = server::ReadTitleData(title_data, error);
-    if (!data) {
+  // A file a flag names, read into its setting; false (said why) when it does not read.
+  const auto read_file = [](const std::string& file, auto reader, auto& setting) {
+    if (file.empty()) return true;
+    std::string error;
+    auto value = reader(file, error);
+    if (!value) {
       std::cerr << error << "\n";
-      return 2;
+      return false;
     }
-    service.title_data = std::move(*data);
-  }
-  if (!banned_words.empty()) {
-    auto words = server::ReadBannedWords(banned_words, error);
-    if (!words) {
-      std::cerr << error << "\n";
-      return 2;
-    }
-    service.banned_words = std::move(*words);
+    setting = std::move(*value);
+    return true;
+  };
+  if (!read_file(title_data, server::ReadTitleData, service.title_data) ||
+      !read_file(banned_words, server::ReadBannedWords, service.banned_words) ||
+      !read_file(admin_key_file, server::ReadAdminKey, service.admin_key)) {
+    return 2;
   }
   core::log::SetChannel("server", !quiet);
 

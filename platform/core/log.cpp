@@ -5,6 +5,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 
 namespace core::log {
 namespace {
@@ -12,6 +13,12 @@ namespace {
 // Worker threads (network, HTTP) may log too.
 std::mutex& Lock() {
   static std::mutex m;
+  return m;
+}
+
+// The channel switches are read by every log call of every thread, and rarely written.
+std::shared_mutex& ChannelsLock() {
+  static std::shared_mutex m;
   return m;
 }
 
@@ -39,12 +46,12 @@ void Emit(Level level, std::string_view channel, std::string_view message) {
 }  // namespace
 
 void SetChannel(std::string_view channel, bool enabled) {
-  std::lock_guard<std::mutex> guard(Lock());
+  std::unique_lock<std::shared_mutex> guard(ChannelsLock());
   Channels()[std::string(channel)] = enabled;
 }
 
 bool ChannelEnabled(std::string_view channel) {
-  std::lock_guard<std::mutex> guard(Lock());
+  std::shared_lock<std::shared_mutex> guard(ChannelsLock());
   const auto it = Channels().find(channel);
   return it != Channels().end() && it->second;
 }

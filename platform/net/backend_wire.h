@@ -397,16 +397,62 @@ struct InviteRequest {
   }
 };
 
+// A push's data: a few short entries (key "default": a room to go to; "title" and
+// "body": an invitation sent as data).
+using PushData = std::map<std::string, std::string>;
+inline constexpr size_t kMaxPushDataEntries = 8;
+inline constexpr size_t kMaxPushDataKey = 32;
+inline constexpr size_t kMaxPushDataValue = 256;
+
+// Why the data is out of bounds; nothing when it is fine. Keys are 1..32 of [A-Za-z0-9_.-],
+// values at most 256 bytes without control characters.
+inline std::optional<std::string> PushDataProblem(const PushData& data) {
+  if (data.size() > kMaxPushDataEntries) return "too many entries";
+  for (const auto& [key, value] : data) {
+    if (key.empty() || key.size() > kMaxPushDataKey) return "key length";
+    for (const char c : key) {
+      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                         c == '.' || c == '-';
+      if (!plain) return "key characters";
+    }
+    if (value.size() > kMaxPushDataValue) return "value length";
+    for (const char c : value) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "control character";
+    }
+  }
+  return std::nullopt;
+}
+
+// A message of the poll: a notification (title and body), data, or both.
 struct PushMessage {
   int64_t id = 0;
   std::string title;
   std::string body;
+  std::optional<PushData> data;
   template <class V>
   void Visit(V& v) {
     v("id", id);
     v("title", title);
     v("body", body);
+    v("data", data);
   }
+  // Read after the fields: the data stays within its bounds.
+  std::optional<std::string> Invalid() const { return data ? PushDataProblem(*data) : std::nullopt; }
+};
+
+// The operator's data message to one player's game; authorised by the server's admin key,
+// never by a player's session.
+struct AdminPushRequest {
+  static constexpr const char* kOp = "admin/push";
+  using Answer = Empty;
+  std::string recipient;  // backend id
+  PushData data;
+  template <class V>
+  void Visit(V& v) {
+    v("recipient", recipient);
+    v("data", data);
+  }
+  std::optional<std::string> Invalid() const { return data.empty() ? "no data" : PushDataProblem(data); }
 };
 
 struct PollAnswer {

@@ -173,7 +173,12 @@ std::optional<DecodeError> FromJson(const Json& in, T& out, const std::string& p
     if (!in.is_object()) return fail("not an object");
     Decoder decoder(in, path);
     out.Visit(decoder);
-    return decoder.Finish();
+    if (auto error = decoder.Finish()) return error;
+    // A struct may bound its fields together beyond their types.
+    if constexpr (requires(const T& t) { t.Invalid(); }) {
+      if (auto reason = out.Invalid()) return DecodeError{path.empty() ? "(body)" : path, *reason};
+    }
+    return std::nullopt;
   }
 }
 

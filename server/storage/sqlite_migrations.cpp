@@ -10,7 +10,7 @@ namespace server {
 namespace {
 
 // Append only: a step once released never changes.
-constexpr std::array<const char*, 1> kSteps = {
+constexpr std::array<const char*, 2> kSteps = {
     R"sql(
 CREATE TABLE accounts (
   rowid INTEGER PRIMARY KEY,
@@ -73,6 +73,9 @@ CREATE TABLE push_messages (
   expires_at INTEGER NOT NULL
 );
 CREATE INDEX push_messages_token ON push_messages(token, id);
+)sql",
+    R"sql(
+ALTER TABLE push_messages ADD COLUMN data TEXT NOT NULL DEFAULT '';
 )sql",
 };
 

@@ -2,6 +2,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "server/storage/sqlite_migrations.h"
@@ -59,15 +61,36 @@ std::string SqliteStorage::Query::text(int index) const { return s_->getColumn(i
 int64_t SqliteStorage::Query::int64(int index) const { return s_->getColumn(index).getInt64(); }
 int32_t SqliteStorage::Query::int32(int index) const { return s_->getColumn(index).getInt(); }
 
-SqliteStorage::SqliteStorage(std::filesystem::path file) : file_(std::move(file)) { MigrateSqlite(Local().db); }
+namespace {
+
+std::atomic<uint64_t> storages_made{0};
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(std::filesystem::path file) : file_(std::move(file)), serial_(++storages_made) {
+  MigrateSqlite(Local().db);
+}
 
 SqliteStorage::~SqliteStorage() = default;
 
 SqliteStorage::Connection& SqliteStorage::Local() {
+  // A worker finds its connection again without the shared lock: a lock holder preempted
+  // on a busy machine would stall every other request.
+  thread_local uint64_t owner = 0;
+  thread_local Connection* mine = nullptr;
+  if (owner == serial_) return *mine;
   std::lock_guard<std::mutex> guard(mutex_);
   auto& slot = connections_[std::this_thread::get_id()];
   if (!slot) slot = std::make_unique<Connection>(file_);
+  owner = serial_;
+  mine = slot.get();
   return *slot;
+}
+
+void SqliteStorage::BoardsChanged() {
+  board_generation_.fetch_add(1);
+  std::unique_lock<std::shared_mutex> guard(pages_mutex_);
+  pages_.clear();
 }
 
 SqliteStorage::Query SqliteStorage::Prepare(Connection& c, std::string_view sql) {
@@ -187,6 +210,7 @@ void SqliteStorage::DeleteAccount(const std::string& id) {
   erase.bind(1, id);
   erase.exec();
   transaction.commit();
+  BoardsChanged();
 }
 
 NameOutcome SqliteStorage::SetDisplayName(const std::string& id, const std::string& name, const std::string& name_folded) {
@@ -201,14 +225,18 @@ NameOutcome SqliteStorage::SetDisplayName(const std::string& id, const std::stri
   set.bind(3, id);
   if (set.exec() == 0) return NameOutcome::NoAccount;
   transaction.commit();
+  BoardsChanged();
   return NameOutcome::Set;
 }
 
 void SqliteStorage::SetAvatar(const std::string& id, const std::string& avatar_url) {
-  Query s = Prepare(Local(), "UPDATE accounts SET avatar_url = ? WHERE id = ?");
-  s.bind(1, avatar_url);
-  s.bind(2, id);
-  s.exec();
+  {
+    Query s = Prepare(Local(), "UPDATE accounts SET avatar_url = ? WHERE id = ?");
+    s.bind(1, avatar_url);
+    s.bind(2, id);
+    s.exec();
+  }
+  BoardsChanged();
 }
 
 void SqliteStorage::CreateSession(const std::string& token_hash, const std::string& id, int64_t expires_at) {
@@ -373,6 +401,7 @@ void SqliteStorage::WriteStats(const std::string& id, const std::vector<StatReco
     s.exec();
   }
   transaction.commit();
+  BoardsChanged();
 }
 
 namespace {
@@ -394,8 +423,35 @@ std::vector<RankedRecord> Ranked(Query& s, int32_t first) {
 
 }  // namespace
 
+// The cached first page of a board: the top 100 the leaderboard screen asks for.
+constexpr int32_t kTopPage = 100;
+
 std::vector<RankedRecord> SqliteStorage::RankTop(const std::string& name, const std::string& period, int32_t start,
                                                  int32_t max) {
+  if (start < 0 || max < 0 || start + max > kTopPage) return QueryRanks(name, period, start, max);
+  // Read before the query: a write meanwhile retires the page this read stores.
+  const uint64_t generation = board_generation_.load();
+  std::shared_ptr<const TopPage> page;
+  {
+    std::shared_lock<std::shared_mutex> guard(pages_mutex_);
+    const auto it = pages_.find({name, period});
+    if (it != pages_.end() && it->second->generation == generation) page = it->second;
+  }
+  if (!page) {
+    auto fresh = std::make_shared<TopPage>(TopPage{generation, QueryRanks(name, period, 0, kTopPage)});
+    page = fresh;
+    std::unique_lock<std::shared_mutex> guard(pages_mutex_);
+    if (board_generation_.load() == generation) pages_[{name, period}] = std::move(fresh);
+  }
+  const auto& rows = page->rows;
+  const size_t first = std::min(rows.size(), static_cast<size_t>(start));
+  const size_t last = std::min(rows.size(), static_cast<size_t>(start + max));
+  return std::vector<RankedRecord>(rows.begin() + static_cast<std::ptrdiff_t>(first),
+                                   rows.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+std::vector<RankedRecord> SqliteStorage::QueryRanks(const std::string& name, const std::string& period, int32_t start,
+                                                    int32_t max) {
   Query s = Prepare(Local(), kRankSelect);
   s.bind(1, name);
   s.bind(2, period);
@@ -483,19 +539,20 @@ bool SqliteStorage::OwnsPushToken(const std::string& id, const std::string& toke
   return s.executeStep();
 }
 
-std::optional<int64_t> SqliteStorage::QueuePush(const std::string& token, const std::string& title,
-                                                const std::string& body, int64_t expires_at, int max_queued) {
+std::optional<int64_t> SqliteStorage::QueuePush(const std::string& token, const QueuedPush& message,
+                                                int64_t expires_at, int max_queued) {
   Connection& c = Local();
   SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
   Query count = Prepare(c, "SELECT count(*) FROM push_messages WHERE token = ?");
   count.bind(1, token);
   count.executeStep();
   if (count.int64(0) >= max_queued) return std::nullopt;
-  Query add = Prepare(c, "INSERT INTO push_messages (token, title, body, expires_at) VALUES (?, ?, ?, ?)");
+  Query add = Prepare(c, "INSERT INTO push_messages (token, title, body, data, expires_at) VALUES (?, ?, ?, ?, ?)");
   add.bind(1, token);
-  add.bind(2, title);
-  add.bind(3, body);
-  add.bind(4, expires_at);
+  add.bind(2, message.title);
+  add.bind(3, message.body);
+  add.bind(4, message.data);
+  add.bind(5, expires_at);
   add.exec();
   const int64_t id = c.db.getLastInsertRowid();
   transaction.commit();
@@ -504,7 +561,7 @@ std::optional<int64_t> SqliteStorage::QueuePush(const std::string& token, const 
 
 std::vector<QueuedPush> SqliteStorage::ReadPushes(const std::string& token, int64_t after, int64_t now, int max) {
   Query s = Prepare(Local(),
-                    "SELECT id, title, body FROM push_messages WHERE token = ? AND id > ? AND expires_at > ? "
+                    "SELECT id, title, body, data FROM push_messages WHERE token = ? AND id > ? AND expires_at > ? "
                     "ORDER BY id LIMIT ?");
   s.bind(1, token);
   s.bind(2, after);
@@ -512,9 +569,16 @@ std::vector<QueuedPush> SqliteStorage::ReadPushes(const std::string& token, int6
   s.bind(4, max);
   std::vector<QueuedPush> out;
   while (s.executeStep()) {
-    out.push_back(QueuedPush{s.int64(0), s.text(1), s.text(2)});
+    out.push_back(QueuedPush{s.int64(0), s.text(1), s.text(2), s.text(3)});
   }
   return out;
+}
+
+void SqliteStorage::DropDeliveredPushes(const std::string& token, int64_t up_to) {
+  Query s = Prepare(Local(), "DELETE FROM push_messages WHERE token = ? AND id <= ?");
+  s.bind(1, token);
+  s.bind(2, up_to);
+  s.exec();
 }
 
 }  // namespace server

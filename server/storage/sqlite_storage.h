@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <atomic>
 #include <mutex>
+#include <shared_mutex>
+#include <vector>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -62,9 +65,10 @@ class SqliteStorage final : public Storage {
   void RegisterPushToken(const std::string& id, const std::string& token) override;
   std::vector<std::string> PushTokens(const std::string& id) override;
   bool OwnsPushToken(const std::string& id, const std::string& token) override;
-  std::optional<int64_t> QueuePush(const std::string& token, const std::string& title, const std::string& body,
-                                   int64_t expires_at, int max_queued) override;
+  std::optional<int64_t> QueuePush(const std::string& token, const QueuedPush& message, int64_t expires_at,
+                                   int max_queued) override;
   std::vector<QueuedPush> ReadPushes(const std::string& token, int64_t after, int64_t now, int max) override;
+  void DropDeliveredPushes(const std::string& token, int64_t up_to) override;
 
  public:
   // A prepared statement in use; reset when it goes, so no half-read result keeps the
@@ -94,9 +98,24 @@ class SqliteStorage final : public Storage {
   Query Prepare(Connection& c, std::string_view sql);
   std::optional<int64_t> RowOf(Connection& c, const std::string& id);
 
+  std::vector<RankedRecord> QueryRanks(const std::string& name, const std::string& period, int32_t start, int32_t max);
+  // After a write a board's first page may show: the cached pages are no longer current.
+  void BoardsChanged();
+
   std::filesystem::path file_;
+  const uint64_t serial_;  // tells this storage's connections from an earlier one's at the same address
   std::mutex mutex_;
   std::map<std::thread::id, std::unique_ptr<Connection>> connections_;
+
+  // The first page of each board (statistic and period), the leaderboards' usual read.
+  // This process's writes retire it, so one server process serves a file.
+  struct TopPage {
+    uint64_t generation = 0;
+    std::vector<RankedRecord> rows;
+  };
+  std::atomic<uint64_t> board_generation_{0};
+  std::shared_mutex pages_mutex_;
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<const TopPage>> pages_;
 };
 
 }  // namespace server

@@ -50,6 +50,7 @@ struct QueuedPush {
   int64_t id = 0;
   std::string title;
   std::string body;
+  std::string data;  // JSON text of the message's data; empty: none
 };
 
 enum class LinkOutcome { Linked, AlreadyLinked, UsernameTaken, EmailTaken, NoAccount };
@@ -113,10 +114,13 @@ class Storage {
   virtual void RegisterPushToken(const std::string& id, const std::string& token) = 0;
   virtual std::vector<std::string> PushTokens(const std::string& id) = 0;
   virtual bool OwnsPushToken(const std::string& id, const std::string& token) = 0;
-  // The new message's id; nothing when the token's queue holds max_queued already.
-  virtual std::optional<int64_t> QueuePush(const std::string& token, const std::string& title, const std::string& body,
-                                           int64_t expires_at, int max_queued) = 0;
+  // The new message's id (message.id is not read); nothing when the token's queue holds
+  // max_queued already.
+  virtual std::optional<int64_t> QueuePush(const std::string& token, const QueuedPush& message, int64_t expires_at,
+                                           int max_queued) = 0;
   virtual std::vector<QueuedPush> ReadPushes(const std::string& token, int64_t after, int64_t now, int max) = 0;
+  // Drops the token's messages up to that id: its poller has them.
+  virtual void DropDeliveredPushes(const std::string& token, int64_t up_to) = 0;
 };
 
 }  // namespace server

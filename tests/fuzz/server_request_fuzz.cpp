@@ -1,5 +1,5 @@
 // The backend's request handling: the first byte picks an operation, the rest is its
-// body, sent with a live session. Nothing may crash, hang or answer outside the codes.
+// body, sent with a live session (the admin ops with the admin key). Nothing may crash, hang or answer outside the codes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +18,10 @@ const char* const kOps[] = {
     "profile/display-name", "profile/avatar", "userdata/update", "userdata/get", "friends/list",
     "friends/add", "friends/remove", "friends/tags", "stats/get", "stats/update", "leaderboard/top",
     "leaderboard/around", "push/register", "push/invite", "push/poll", "account/delete", "no/such-op",
+    "admin/push",
 };
+
+constexpr const char* kAdminKey = "fuzz-admin-key-0123456789abcdef0123456789";
 
 struct World {
   World() {
@@ -28,6 +31,7 @@ struct World {
     server::ServiceOptions options;
     options.hash_cost = server::HashCost::Minimum;
     options.max_poll_seconds = 0;  // a poll never waits here
+    options.admin_key = kAdminKey;
     service = std::make_unique<server::BackendService>(*storage, clock, options);
     session = Login("device-fuzz-1");
     Login("device-fuzz-2");
@@ -53,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Deleting the account would end every later call at the session check.
   if (std::string(op) == "account/delete") return 0;
   const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
-  const server::Reply reply = world.service->Handle(op, body, world.session, "127.0.0.1");
+  const std::string bearer = std::string(op) == "admin/push" ? std::string(kAdminKey) : world.session;
+  const server::Reply reply = world.service->Handle(op, body, bearer, "127.0.0.1");
   if (reply.status < 200 || reply.status > 599 || reply.body.empty()) __builtin_trap();
   world.clock.Advance(1);
   return 0;

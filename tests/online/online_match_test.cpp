@@ -1,5 +1,5 @@
 // Online matches played by taps, every game in its own process on a real quintra-server:
-// two or four players meeting at random, the lost ones of four taken over, and a friend
+// two or four players meeting at random (two then find the match in their records), the lost ones of four taken over, and a friend
 // invited into a room of four whose empty seats the computer takes.
 #include <gtest/gtest.h>
 
@@ -40,6 +40,34 @@ void BackToTheMainMenu(testkit::ClientProcess& game) {
   ASSERT_TRUE(game.Wait("ButtonOnline", kStep));
 }
 
+::testing::AssertionResult OpenFromTheHub(testkit::ClientProcess& game, const std::string& button) {
+  TRY(game.WaitTap("ButtonMenu Profil", kStep));
+  TRY(game.Wait("ButtonFriends", kStep));
+  return game.WaitTap(button, kStep);
+}
+
+// The records the game-over popup wrote: the winner's history shows the won match, and
+// the other's week leaderboard the winner's point (nobody's after a tie).
+::testing::AssertionResult TheRecordsShowTheWin(testkit::ClientProcess& a, testkit::ClientProcess& b,
+                                                const std::string& top, bool won) {
+  testkit::ClientProcess* winner = a.Value("displayName") == top ? &a : b.Value("displayName") == top ? &b : nullptr;
+  if (!winner) return ::testing::AssertionFailure() << "no game is " << top;
+  testkit::ClientProcess& other = winner == &a ? b : a;
+  TRY(OpenFromTheHub(*winner, "ButtonMatches"));
+  // The history's rows keep the seats' order too; the star marks the winner's.
+  TRY(winner->Wait("Player_Name2", kStep));
+  if (winner->Shown("NoGamesPanel")) return ::testing::AssertionFailure() << "an empty history";
+  const int row = winner->Text("Player_Name1") == top ? 1 : winner->Text("Player_Name2") == top ? 2 : 0;
+  if (row == 0) return ::testing::AssertionFailure() << top << " is not in the history\n" << winner->LogTail();
+  if (won && (!winner->Shown("Winner" + std::to_string(row)) || winner->Shown("Winner" + std::to_string(3 - row)))) {
+    return ::testing::AssertionFailure() << "the star is not on row " << row << "\n" << winner->LogTail();
+  }
+  TRY(OpenFromTheHub(other, "ButtonHighscore"));
+  if (!won) return ::testing::AssertionSuccess();
+  TRY(other.WaitText("Player_Name", top, kStep));
+  return other.WaitText("Player_Score", "1", kStep);
+}
+
 TEST(OnlineMatch, TwoPlayersAtRandomPlayAWholeMatchByTapsAndAgreeOnEveryTick) {
   Rig rig(2);
   ASSERT_TRUE(rig.MeetAtRandom());
@@ -48,7 +76,13 @@ TEST(OnlineMatch, TwoPlayersAtRandomPlayAWholeMatchByTapsAndAgreeOnEveryTick) {
   EXPECT_EQ(turns.turns_played, 2 * kRows);
   ExpectAgreement(AllChecksums(rig[0]), AllChecksums(rig[1]), 600, "1");
   ExpectSameResults(rig[0], rig[1], 2);
+  // The result rows keep the seats' order: the winner is the row with more points.
+  const auto points = [&](const char* row) { return std::stoi(rig[0].Text(row).value_or("0")); };
+  const bool won = points("PlayerPoints1") != points("PlayerPoints2");
+  const std::string top = rig[0].Text(points("PlayerPoints1") >= points("PlayerPoints2") ? "PlayerName1" : "PlayerName2")
+                              .value_or("");
   for (size_t i = 0; i < rig.size(); ++i) BackToTheMainMenu(rig[i]);
+  ASSERT_TRUE(TheRecordsShowTheWin(rig[0], rig[1], top, won));
 }
 
 // Four meet at random and play by taps. In the last round the master is killed in its own

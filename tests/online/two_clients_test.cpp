@@ -171,6 +171,26 @@ TEST(TwoClients, IgnoringAnInvitationBlocksTheInviter) {
   ASSERT_TRUE(Eventually(c.p.anna, [&] { return c.p.server.Call("push/invite", c.invite, c.carl).code() == 1357; }));
 }
 
+// A restarted game is not shown an invitation it was shown before: the next one opens a
+// single popup, and its Ignore blocks the inviter.
+TEST(TwoClients, ARestartedGameShowsEachInvitationOnce) {
+  CarlInvites c;
+  ASSERT_TRUE(c.Sent());
+  ASSERT_TRUE(c.p.anna.WaitTap("ButtonCancel", kAnswer));
+  ASSERT_TRUE(c.p.anna.Quit());
+
+  testkit::ClientProcess anna(c.p.Client("anna"));
+  ASSERT_TRUE(LoggedIn(anna));
+  ASSERT_TRUE(anna.Frames(60));
+  EXPECT_FALSE(anna.Shown("ButtonIgnore")) << "the declined invitation came again";
+  ASSERT_EQ(c.p.server.Call("push/invite", c.invite, c.carl).status, 200);
+  ASSERT_TRUE(anna.WaitTap("ButtonIgnore", kAnswer));
+  ASSERT_TRUE(anna.Frames(30));
+  EXPECT_FALSE(anna.Shown("ButtonIgnore")) << "a second popup";
+  ASSERT_TRUE(Eventually(anna, [&] { return c.p.server.Call("push/invite", c.invite, c.carl).code() == 1357; }));
+  EXPECT_EQ(anna.Value("blocked"), "Carl");
+}
+
 TEST(TwoClients, ANameIsTakenOnceInAnyCase) {
   Players p;
   ASSERT_TRUE(LoggedIn(p.anna));

@@ -1,11 +1,15 @@
-// The server's pure rules: periods, texts players choose, rate windows.
+// The server's pure rules: periods, texts players choose, rate windows, the admin key file.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "server/periods.h"
 #include "server/rate_window.h"
+#include "server/server_files.h"
 #include "server/text_rules.h"
+#include "tests/server/test_server.h"
 
 namespace {
 
@@ -57,6 +61,37 @@ TEST(RateWindow, BlocksUntilTheWindowThatOpenedAtTheFirstEventEnds) {
   EXPECT_TRUE(window.Take("other", 120));
   EXPECT_FALSE(window.Blocked("k", 160));
   EXPECT_TRUE(window.Take("k", 160));
+}
+
+// The key that makes a caller the operator: only from a file nobody else may read.
+TEST(AdminKeyFile, OwnerOnlyAndLongEnough) {
+  namespace fs = std::filesystem;
+  test_server::TempFolder folder;
+  const std::string good(40, 'k');
+  const struct {
+    const char* what;
+    std::string text;
+    fs::perms perms;
+    std::optional<std::string> key;
+  } cases[] = {
+      {"owner only, a newline after", good + "\n", fs::perms::owner_read | fs::perms::owner_write, good},
+      {"group may read", good, fs::perms::owner_read | fs::perms::group_read, std::nullopt},
+      {"others may read", good, fs::perms::owner_read | fs::perms::others_read, std::nullopt},
+      {"31 characters", std::string(31, 'k'), fs::perms::owner_read, std::nullopt},
+      {"a space inside", std::string(20, 'k') + " " + std::string(20, 'k'), fs::perms::owner_read, std::nullopt},
+      {"empty", "", fs::perms::owner_read, std::nullopt},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path file = folder.path() / ("key" + std::to_string(n++));
+    std::ofstream(file) << c.text;
+    fs::permissions(file, c.perms);
+    std::string error;
+    EXPECT_EQ(server::ReadAdminKey(file, error), c.key) << c.what;
+    EXPECT_EQ(error.empty(), c.key.has_value()) << c.what;
+  }
+  std::string error;
+  EXPECT_FALSE(server::ReadAdminKey(folder.path() / "missing", error));
 }
 
 }  // namespace

@@ -140,18 +140,56 @@ TEST_P(StorageContract, RanksByValueThenAge) {
   EXPECT_EQ(storage->RankAround("PointsWeekly", "W2026-52", ids[7], 3).back().id, ids[6]);
 }
 
+// Boards are read far more often than written: whatever a form keeps of them, every
+// write that can change a row shows in the next read, and pages cut alike.
+TEST_P(StorageContract, BoardsFollowEveryWrite) {
+  const std::string a = Account("a", "Anna");
+  const std::string b = Account("b", "Bert");
+  const auto names = [&](int32_t start, int32_t max) {
+    std::string out;
+    for (const auto& row : storage->RankTop("wins", "", start, max)) {
+      out += std::to_string(row.position) + ":" + row.display_name + "=" + std::to_string(row.value) + row.avatar_url + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(names(0, 100), "");
+  storage->WriteStats(a, {{"wins", 5, ""}});
+  storage->WriteStats(b, {{"wins", 3, ""}});
+  EXPECT_EQ(names(0, 100), "0:Anna=5 1:Bert=3 ");
+  storage->WriteStats(b, {{"wins", 9, ""}});
+  EXPECT_EQ(names(0, 100), "0:Bert=9 1:Anna=5 ");
+  EXPECT_EQ(names(1, 1), "1:Anna=5 ");
+  EXPECT_EQ(names(1, 100), "1:Anna=5 ");
+  EXPECT_EQ(names(2, 5), "");
+  EXPECT_EQ(storage->SetDisplayName(a, "Annika", "annika"), server::NameOutcome::Set);
+  storage->SetAvatar(b, "03.png");
+  EXPECT_EQ(names(0, 100), "0:Bert=903.png 1:Annika=5 ");
+  storage->DeleteAccount(b);
+  EXPECT_EQ(names(0, 100), "0:Annika=5 ");
+  EXPECT_EQ(names(0, 1), "0:Annika=5 ");
+}
+
 TEST_P(StorageContract, PushQueuesAreBoundedAndExpire) {
   const std::string a = Account("a");
   const std::string b = Account("b");
   storage->RegisterPushToken(a, "push-1");
   EXPECT_TRUE(storage->OwnsPushToken(a, "push-1"));
-  const auto first = storage->QueuePush("push-1", "t", "one", 100, 2);
-  const auto second = storage->QueuePush("push-1", "t", "two", 200, 2);
+  const auto first = storage->QueuePush("push-1", {0, "t", "one", ""}, 100, 2);
+  const auto second = storage->QueuePush("push-1", {0, "", "", R"({"default":"x: Anna"})"}, 200, 2);
   ASSERT_TRUE(first && second);
-  EXPECT_FALSE(storage->QueuePush("push-1", "t", "three", 200, 2));
-  EXPECT_EQ(storage->ReadPushes("push-1", 0, 50, 10).size(), 2u);
+  EXPECT_FALSE(storage->QueuePush("push-1", {0, "t", "three", ""}, 200, 2));
+  const auto both = storage->ReadPushes("push-1", 0, 50, 10);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].body, "one");
+  EXPECT_EQ(both[0].data, "");
+  EXPECT_EQ(both[1].data, R"({"default":"x: Anna"})");
   EXPECT_EQ(storage->ReadPushes("push-1", *first, 50, 10).size(), 1u);
   EXPECT_EQ(storage->ReadPushes("push-1", 0, 150, 10).size(), 1u);
+  // Delivered messages leave the queue and free their place.
+  storage->DropDeliveredPushes("push-1", *first);
+  ASSERT_EQ(storage->ReadPushes("push-1", 0, 50, 10).size(), 1u);
+  EXPECT_EQ(storage->ReadPushes("push-1", 0, 50, 10)[0].id, *second);
+  EXPECT_TRUE(storage->QueuePush("push-1", {0, "t", "three", ""}, 200, 2));
   // The token moves to the one who registers it last, without the old queue.
   storage->RegisterPushToken(b, "push-1");
   EXPECT_FALSE(storage->OwnsPushToken(a, "push-1"));

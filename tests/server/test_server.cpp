@@ -23,6 +23,7 @@ server::ServiceOptions TestServer::Options() {
   options.hash_cost = server::HashCost::Minimum;
   options.title_data = {{"VERSION_ANDROID", "0.1.0"}};
   options.banned_words = {"badword"};
+  options.admin_key = kAdminKey;
   return options;
 }
 

@@ -17,6 +17,9 @@ namespace test_server {
 
 using Json = nlohmann::json;
 
+// The admin key of TestServer::Options.
+inline constexpr const char* kAdminKey = "test-admin-key-0123456789abcdef0123456789";
+
 struct Answer {
   int status = 0;  // 0: no answer at all
   Json body;
