@@ -25,10 +25,9 @@ struct LinkWorker::Link {
 
 LinkWorker::LinkWorker(LinkWorkerOptions options, std::function<void()> wake_room)
     : options_(options), wake_room_(std::move(wake_room)), work_(asio::make_work_guard(context_)) {
-  thread_ = std::thread([this] {
-    pthread_setname_np(pthread_self(), "rooms-io");
-    context_.run();
-  });
+  thread_ = std::thread([this] { context_.run(); });
+  // Named here, not by the thread, so it is found by name as soon as the worker exists.
+  pthread_setname_np(thread_.native_handle(), "rooms-io");
 }
 
 LinkWorker::~LinkWorker() {
