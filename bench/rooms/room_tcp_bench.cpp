@@ -2,9 +2,9 @@
 // A load generator logs in 4R accounts with the backend (its login limit raised by its
 // setting), builds R rooms of four through the room protocol and starts their runs; then
 // its fake peers play as the runner does: a command now and then, and a checksum for every
-// tick that arrives, sent once a frame as a phone services its link. Generator threads and
-// the room front's I/O threads run on any core but the room thread's; each generator
-// thread has its own rooms.
+// tick that arrives, sent once a frame as a phone services its link. The room thread is
+// pinned to the core idlest at the start; generator threads and the room front's I/O
+// threads run on any other core; each generator thread has its own rooms.
 //
 // Counters per run: closed ticks per room and second (peer 0 of each room counts them),
 // tick lateness p50/p99 (a tick's arrival against the room's own best phase), command to
@@ -50,7 +50,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRoomCore = 1;
 constexpr int kGeneratorThreads = 8;
 constexpr double kWarmupSeconds = 1.0;
 constexpr double kMeasureSeconds = 5.0;
@@ -69,7 +68,7 @@ double Percentile(std::vector<double>& values, int p) {
 // The backend and the room service, in this process, on free loopback ports.
 class Services {
  public:
-  explicit Services(int io_threads) {
+  Services(int io_threads, int room_core) : room_core_(room_core) {
     folder_ = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
     folder_ /= "quintra-room-bench-" + std::to_string(::getpid());
     std::filesystem::create_directories(folder_);
@@ -89,10 +88,10 @@ class Services {
                                                         server::rooms::DisplayNameOwners(*storage_), front_options);
     port_ = front_->Bind();
     io_threads_ = room_bench::ThreadsNamed("rooms-io");
-    for (pid_t tid : io_threads_) room_bench::KeepOffCore(tid, kRoomCore);
+    for (pid_t tid : io_threads_) room_bench::KeepOffCore(tid, room_core_);
     std::atomic<pid_t> room_thread{0};
     thread_ = std::thread([this, &room_thread] {
-      room_bench::PinThread(room_bench::CurrentThreadId(), kRoomCore);
+      room_bench::PinThread(room_bench::CurrentThreadId(), room_core_);
       room_thread = room_bench::CurrentThreadId();
       front_->Run();
     });
@@ -116,6 +115,7 @@ class Services {
   }
   int port() const { return port_; }
   pid_t room_thread() const { return room_thread_; }
+  int room_core() const { return room_core_; }
   const std::vector<pid_t>& io_threads() const { return io_threads_; }
 
  private:
@@ -125,6 +125,7 @@ class Services {
   std::unique_ptr<server::BackendService> backend_;
   std::unique_ptr<server::rooms::RoomFront> front_;
   std::thread thread_;
+  int room_core_ = 1;
   pid_t room_thread_ = 0;
   std::vector<pid_t> io_threads_;
   int port_ = -1;
@@ -247,9 +248,9 @@ struct GeneratorResult {
 };
 
 // Plays the peers until `end`, counting from `measure_from` on.
-GeneratorResult Generate(std::vector<Peer*> peers, int64_t measure_from, int64_t end, std::atomic<pid_t>& tid) {
+GeneratorResult Generate(std::vector<Peer*> peers, int64_t measure_from, int64_t end, int room_core, std::atomic<pid_t>& tid) {
   tid = room_bench::CurrentThreadId();
-  room_bench::KeepOffCore(tid, kRoomCore);
+  room_bench::KeepOffCore(tid, room_core);
   GeneratorResult result;
   const int epoll = ::epoll_create1(0);
   for (size_t i = 0; i < peers.size(); ++i) {
@@ -361,7 +362,7 @@ ThreadShares SharesSince(const std::vector<pid_t>& threads, const std::vector<ro
 
 // Rooms of four over TCP on that many I/O threads (0: the room front's default).
 void PlayRooms(benchmark::State& state, int rooms, int io_threads) {
-  Services services(io_threads);
+  Services services(io_threads, room_bench::IdlestCore());
   std::vector<std::unique_ptr<Peer>> peers;
   const auto build_started = Clock::now();
   for (int r = 0; r < rooms; ++r) {
@@ -393,8 +394,9 @@ void PlayRooms(benchmark::State& state, int rooms, int io_threads) {
       for (auto& peer : peers) {
         if (peer->room % threads_used == g) mine.push_back(peer.get());
       }
-      threads.emplace_back([&results, &generator_tids, g, mine, measure_from, end] {
-        results[static_cast<size_t>(g)] = Generate(mine, measure_from, end, generator_tids[static_cast<size_t>(g)]);
+      threads.emplace_back([&results, &generator_tids, &services, g, mine, measure_from, end] {
+        results[static_cast<size_t>(g)] =
+            Generate(mine, measure_from, end, services.room_core(), generator_tids[static_cast<size_t>(g)]);
       });
     }
     std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(measure_from)));
@@ -425,6 +427,7 @@ void PlayRooms(benchmark::State& state, int rooms, int io_threads) {
     state.counters["verified_p99_ms"] = Percentile(all.verified_ms, 99);
     state.counters["beyond_delay_p50_ms"] = state.counters["verified_p50_ms"] - kInputDelay * 1000.0 / 60;
     state.counters["beyond_delay_p99_ms"] = state.counters["verified_p99_ms"] - kInputDelay * 1000.0 / 60;
+    state.counters["room_core"] = services.room_core();
     state.counters["room_cpu_pct"] = room.cpu_sum;
     state.counters["room_wait_pct"] = room.wait_sum;
     state.counters["io_threads"] = static_cast<double>(services.io_threads().size());

@@ -5,8 +5,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -39,6 +42,34 @@ inline std::vector<pid_t> ThreadsNamed(std::string_view name) {
     if (comm == name) found.push_back(static_cast<pid_t>(std::stoi(entry.path().filename().string())));
   }
   return found;
+}
+
+// The core that was idle longest over a short look: the room thread goes there, on a
+// machine other work shares.
+inline int IdlestCore() {
+  auto idle = [] {
+    std::vector<long long> times;
+    std::ifstream in("/proc/stat");
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("cpu", 0) != 0 || line.size() < 4 || line[3] == ' ') continue;
+      std::istringstream fields(line.substr(line.find(' ')));
+      long long value = 0;
+      long long idle_ticks = 0;
+      for (int i = 0; fields >> value; ++i) {
+        if (i == 3 || i == 4) idle_ticks += value;  // idle, iowait
+      }
+      times.push_back(idle_ticks);
+    }
+    return times;
+  };
+  const auto before = idle();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto after = idle();
+  int best = 1;
+  for (size_t c = 0; c < std::min(before.size(), after.size()); ++c) {
+    if (after[c] - before[c] > after[static_cast<size_t>(best)] - before[static_cast<size_t>(best)]) best = static_cast<int>(c);
+  }
+  return best;
 }
 
 inline void PinThread(pid_t tid, int core) {
