@@ -92,6 +92,7 @@ class Services {
     std::atomic<pid_t> room_thread{0};
     thread_ = std::thread([this, &room_thread] {
       room_bench::PinThread(room_bench::CurrentThreadId(), room_core_);
+      pthread_setname_np(pthread_self(), "rooms-room");
       room_thread = room_bench::CurrentThreadId();
       front_->Run();
     });
@@ -249,6 +250,7 @@ struct GeneratorResult {
 
 // Plays the peers until `end`, counting from `measure_from` on.
 GeneratorResult Generate(std::vector<Peer*> peers, int64_t measure_from, int64_t end, int room_core, std::atomic<pid_t>& tid) {
+  pthread_setname_np(pthread_self(), "rooms-gen");
   tid = room_bench::CurrentThreadId();
   room_bench::KeepOffCore(tid, room_core);
   GeneratorResult result;
@@ -270,11 +272,13 @@ GeneratorResult Generate(std::vector<Peer*> peers, int64_t measure_from, int64_t
   int64_t step = 0;
   std::vector<epoll_event> events(512);
   std::vector<uint8_t> buffer(1 << 16);
-  while (Nanos() < end) {
+  // Played on a little past the window, so the threads still run when their times are read.
+  const int64_t stop = end + 300'000'000;
+  while (Nanos() < stop) {
     const int64_t wait_ms = std::max<int64_t>(0, (next_send - Nanos()) / 1'000'000);
     const int n = ::epoll_wait(epoll, events.data(), static_cast<int>(events.size()), static_cast<int>(wait_ms));
     const int64_t now = Nanos();
-    const bool measuring = now >= measure_from;
+    const bool measuring = now >= measure_from && now < end;
     for (int e = 0; e < n; ++e) {
       Peer& peer = *peers[events[static_cast<size_t>(e)].data.u64];
       // One read an event: epoll is level-triggered, so what is left reports again.
@@ -298,7 +302,7 @@ GeneratorResult Generate(std::vector<Peer*> peers, int64_t measure_from, int64_t
           for (uint8_t byte : slot.command->bytes) id = (id << 8) | byte;
           auto it = in_flight.find(id);
           if (it == in_flight.end() || ++it->second.verified < 4) continue;
-          if (it->second.sent >= measure_from) result.verified_ms.push_back(static_cast<double>(now - it->second.sent) / 1e6);
+          if (it->second.sent >= measure_from && it->second.sent < end) result.verified_ms.push_back(static_cast<double>(now - it->second.sent) / 1e6);
           in_flight.erase(it);
         }
         if (peer.index != 0) continue;

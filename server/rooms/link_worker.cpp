@@ -4,9 +4,27 @@
 #include <unistd.h>
 
 #include <array>
-#include <deque>
 
 namespace server::rooms {
+
+namespace {
+// Moves a batch to the end of another; the items' offsets follow their bytes.
+template <class Batch>
+void MoveBatch(Batch& from, Batch& to) {
+  if (to.items.empty() && to.bytes.empty()) {
+    std::swap(from, to);
+    return;
+  }
+  const size_t base = to.bytes.size();
+  for (auto& item : from.items) {
+    item.offset += base;
+    to.items.push_back(std::move(item));
+  }
+  to.bytes.insert(to.bytes.end(), from.bytes.begin(), from.bytes.end());
+  from.items.clear();
+  from.bytes.clear();
+}
+}  // namespace
 
 struct LinkWorker::Link {
   Link(asio::ip::tcp::socket s, ConnectionId i) : socket(std::move(s)), id(i) {}
@@ -14,11 +32,9 @@ struct LinkWorker::Link {
   ConnectionId id;
   net::RoomFrameReader reader;
   std::array<uint8_t, 16384> incoming{};
-  std::deque<std::vector<uint8_t>> outgoing;
-  size_t queued_bytes = 0;
-  // Frames of the write in progress, at the front of outgoing.
-  size_t writing_frames = 0;
-  bool writing = false;
+  // Frames waiting for the next write, and those of the write in progress.
+  std::vector<uint8_t> pending;
+  std::vector<uint8_t> writing;
   bool dirty = false;  // in dirty_, waiting for the end of the orders
   bool shut = false;
 };
@@ -34,55 +50,42 @@ LinkWorker::~LinkWorker() {
   Stop();
   thread_.join();
   // Accepted sockets whose adoption never ran.
-  for (const Order& order : staged_) {
-    if (order.kind == Order::Kind::Adopt) ::close(order.socket);
-  }
-  for (const Order& order : handed_) {
-    if (order.kind == Order::Kind::Adopt) ::close(order.socket);
+  for (const Orders* orders : {&staged_, &handed_}) {
+    for (const Order& order : orders->items) {
+      if (order.kind == Order::Kind::Adopt) ::close(order.socket);
+    }
   }
 }
 
 void LinkWorker::StageAdopt(ConnectionId id, asio::ip::tcp protocol, asio::ip::tcp::socket::native_handle_type socket) {
-  staged_.push_back(Order{Order::Kind::Adopt, id, {}, socket, protocol});
+  staged_.items.push_back(Order{Order::Kind::Adopt, id, 0, 0, socket, protocol});
 }
 
-void LinkWorker::StageSend(ConnectionId id, std::vector<uint8_t> frame) {
-  staged_.push_back(Order{Order::Kind::Send, id, std::move(frame), -1, std::nullopt});
+void LinkWorker::StageSend(ConnectionId id, std::span<const uint8_t> frame) {
+  staged_.items.push_back(Order{Order::Kind::Send, id, staged_.bytes.size(), frame.size(), -1, std::nullopt});
+  staged_.bytes.insert(staged_.bytes.end(), frame.begin(), frame.end());
 }
 
-void LinkWorker::StageClose(ConnectionId id) { staged_.push_back(Order{Order::Kind::Close, id, {}, -1, std::nullopt}); }
+void LinkWorker::StageClose(ConnectionId id) { staged_.items.push_back(Order{Order::Kind::Close, id, 0, 0, -1, std::nullopt}); }
 
 void LinkWorker::Hand() {
-  if (staged_.empty()) return;
+  if (staged_.items.empty()) return;
   bool post = false;
   {
     std::lock_guard lock(mutex_);
-    if (handed_.empty()) {
-      handed_.swap(staged_);
-    } else {
-      std::move(staged_.begin(), staged_.end(), std::back_inserter(handed_));
-      staged_.clear();
-    }
+    MoveBatch(staged_, handed_);
     post = !orders_posted_;
     orders_posted_ = true;
   }
   if (post) asio::post(context_, [this] { RunOrders(); });
 }
 
-void LinkWorker::TakeEvents(std::vector<LinkEvent>& into) {
-  size_t taken_bytes = 0;
+void LinkWorker::TakeEvents(LinkEvents& into) {
   {
     std::lock_guard lock(mutex_);
-    if (into.empty()) {
-      into.swap(published_);
-    } else {
-      std::move(published_.begin(), published_.end(), std::back_inserter(into));
-      published_.clear();
-    }
-    taken_bytes = published_bytes_;
-    published_bytes_ = 0;
+    MoveBatch(published_, into);
   }
-  unread_bytes_ -= taken_bytes;
+  unread_bytes_ -= into.bytes.size();
   if (paused_reads_.load() && paused_reads_.exchange(false)) asio::post(context_, [this] { Resume(); });
 }
 
@@ -99,20 +102,20 @@ void LinkWorker::Stop() {
 }
 
 void LinkWorker::RunOrders() {
-  std::vector<Order> orders;
   {
     std::lock_guard lock(mutex_);
-    orders.swap(handed_);
+    // The buffers go back and forth, so a steady flow allocates nothing.
+    std::swap(running_, handed_);
     orders_posted_ = false;
   }
-  for (Order& order : orders) {
+  for (Order& order : running_.items) {
     if (order.kind == Order::Kind::Adopt) {
       asio::error_code error;
       asio::ip::tcp::socket socket(context_);
       socket.assign(*order.protocol, order.socket, error);
       if (error) {
         ::close(order.socket);
-        Emit(LinkEvent{order.id, std::nullopt, "could not be taken over: " + error.message()}, 0);
+        Emit(LinkEvent{order.id, true, {}, 0, 0, "could not be taken over: " + error.message()});
         continue;
       }
       socket.set_option(asio::ip::tcp::no_delay(true), error);
@@ -130,26 +133,27 @@ void LinkWorker::RunOrders() {
       FlushOnClose(link);
       continue;
     }
-    Enqueue(*link, std::move(order.frame));
-    if (link->shut || link->writing || link->dirty) continue;
+    Enqueue(*link, std::span(running_.bytes).subspan(order.offset, order.size));
+    if (link->shut || !link->writing.empty() || link->dirty) continue;
     link->dirty = true;
     dirty_.push_back(link);
   }
-  // One gathered write per link for everything this batch sent it.
+  running_.items.clear();
+  running_.bytes.clear();
+  // One write per link for everything this batch sent it.
   for (const auto& link : dirty_) {
     link->dirty = false;
-    if (!link->shut && !link->writing && !link->outgoing.empty()) Write(link);
+    if (!link->shut && link->writing.empty() && !link->pending.empty()) Write(link);
   }
   dirty_.clear();
 }
 
-void LinkWorker::Enqueue(Link& link, std::vector<uint8_t> frame) {
-  if (link.queued_bytes + frame.size() > options_.max_send_queue_bytes) {
+void LinkWorker::Enqueue(Link& link, std::span<const uint8_t> frame) {
+  if (link.pending.size() + link.writing.size() + frame.size() > options_.max_send_queue_bytes) {
     Lose(link, "reads too slowly: more than " + std::to_string(options_.max_send_queue_bytes) + " bytes waited");
     return;
   }
-  link.queued_bytes += frame.size();
-  link.outgoing.push_back(std::move(frame));
+  link.pending.insert(link.pending.end(), frame.begin(), frame.end());
 }
 
 void LinkWorker::Read(const std::shared_ptr<Link>& link) {
@@ -160,10 +164,7 @@ void LinkWorker::Read(const std::shared_ptr<Link>& link) {
       return;
     }
     link->reader.Feed(std::span(link->incoming.data(), count));
-    while (auto frame = link->reader.Next()) {
-      const size_t bytes = frame->payload.size();
-      Emit(LinkEvent{link->id, std::move(*frame), {}}, bytes);
-    }
+    while (auto frame = link->reader.Next()) Emit(LinkEvent{link->id, false, frame->channel, 0, 0, {}}, frame->payload);
     if (link->reader.Failed()) {
       Lose(*link, "sent a bad frame (" + link->reader.Error() + ")");
       return;
@@ -188,50 +189,42 @@ void LinkWorker::Resume() {
 }
 
 void LinkWorker::Write(const std::shared_ptr<Link>& link) {
-  constexpr size_t kMaxFramesPerWrite = 64;
-  std::vector<asio::const_buffer> buffers;
-  for (size_t i = 0; i < link->outgoing.size() && i < kMaxFramesPerWrite; ++i) buffers.push_back(asio::buffer(link->outgoing[i]));
-  link->writing = true;
-  link->writing_frames = buffers.size();
-  asio::async_write(link->socket, buffers, [this, link](asio::error_code error, size_t) {
-    link->writing = false;
+  link->writing.swap(link->pending);
+  asio::async_write(link->socket, asio::buffer(link->writing), [this, link](asio::error_code error, size_t) {
+    link->writing.clear();
     if (link->shut) return;
     if (error) {
       Lose(*link, "lost its link: " + error.message());
       return;
     }
-    for (; link->writing_frames > 0; --link->writing_frames) {
-      link->queued_bytes -= link->outgoing.front().size();
-      link->outgoing.pop_front();
-    }
-    if (!link->outgoing.empty()) Write(link);
+    if (!link->pending.empty()) Write(link);
   });
 }
 
 void LinkWorker::FlushOnClose(const std::shared_ptr<Link>& link) {
   // What is queued (a refusal) still goes out before the socket shuts.
   link->shut = true;
-  if (link->outgoing.empty() || link->writing) {
+  if (link->pending.empty() || !link->writing.empty()) {
     Shut(*link);
     return;
   }
-  auto flush = std::make_shared<std::deque<std::vector<uint8_t>>>(std::move(link->outgoing));
-  std::vector<asio::const_buffer> buffers;
-  for (const auto& frame : *flush) buffers.push_back(asio::buffer(frame));
-  asio::async_write(link->socket, buffers, [link, flush](asio::error_code, size_t) { Shut(*link); });
+  link->writing.swap(link->pending);
+  asio::async_write(link->socket, asio::buffer(link->writing), [link](asio::error_code, size_t) { Shut(*link); });
 }
 
 void LinkWorker::Lose(Link& link, std::string why) {
   Shut(link);
   const ConnectionId id = link.id;
   links_.erase(id);
-  Emit(LinkEvent{id, std::nullopt, std::move(why)}, 0);
+  Emit(LinkEvent{id, true, {}, 0, 0, std::move(why)});
 }
 
-void LinkWorker::Emit(LinkEvent event, size_t bytes) {
-  pending_.push_back(std::move(event));
-  pending_bytes_ += bytes;
-  unread_bytes_ += bytes;
+void LinkWorker::Emit(LinkEvent event, std::span<const uint8_t> payload) {
+  event.offset = pending_.bytes.size();
+  event.size = payload.size();
+  pending_.bytes.insert(pending_.bytes.end(), payload.begin(), payload.end());
+  pending_.items.push_back(std::move(event));
+  unread_bytes_ += payload.size();
   // Published once the handlers ready now have run: one wake-up for the round.
   if (publish_posted_) return;
   publish_posted_ = true;
@@ -240,18 +233,11 @@ void LinkWorker::Emit(LinkEvent event, size_t bytes) {
 
 void LinkWorker::Publish() {
   publish_posted_ = false;
-  if (pending_.empty()) return;
+  if (pending_.items.empty()) return;
   {
     std::lock_guard lock(mutex_);
-    if (published_.empty()) {
-      published_.swap(pending_);
-    } else {
-      std::move(pending_.begin(), pending_.end(), std::back_inserter(published_));
-      pending_.clear();
-    }
-    published_bytes_ += pending_bytes_;
+    MoveBatch(pending_, published_);
   }
-  pending_bytes_ = 0;
   wake_room_();
 }
 

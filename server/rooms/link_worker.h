@@ -3,13 +3,15 @@
 // bytes into frames and writes what the room thread hands it, so the room thread makes no
 // system call per link. The two sides trade in batches: the room thread stages orders for
 // a pass and hands them over at once; the I/O thread publishes what a round of its ready
-// handlers read, and wakes the room thread once for it.
+// handlers read, and wakes the room thread once for it. A batch carries its frames' bytes
+// in one buffer, so no frame is allocated on one thread and freed on the other.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -23,12 +25,20 @@ namespace server::rooms {
 
 using ConnectionId = uint64_t;
 
-// What an I/O thread hands the room thread, in the order it happened on each link.
+// What an I/O thread hands the room thread, in the order it happened on each link: a
+// frame, its payload at `offset` in the batch's bytes, or the link's loss.
 struct LinkEvent {
   ConnectionId id = 0;
-  // Absent: the link is gone (already shut on the I/O thread); `why` says how.
-  std::optional<net::RoomFrame> frame;
+  bool lost = false;  // the link is gone (already shut on the I/O thread); `why` says how
+  net::RoomChannel channel = net::RoomChannel::Room;
+  size_t offset = 0;
+  size_t size = 0;
   std::string why;
+};
+
+struct LinkEvents {
+  std::vector<LinkEvent> items;
+  std::vector<uint8_t> bytes;
 };
 
 struct LinkWorkerOptions {
@@ -53,12 +63,12 @@ class LinkWorker {
   // The room thread's side: staged orders go over with the next Hand.
   // The accepted socket, taken over by this worker's thread.
   void StageAdopt(ConnectionId id, asio::ip::tcp protocol, asio::ip::tcp::socket::native_handle_type socket);
-  void StageSend(ConnectionId id, std::vector<uint8_t> frame);
+  void StageSend(ConnectionId id, std::span<const uint8_t> frame);
   // What is staged for it still goes out first; then the socket shuts.
   void StageClose(ConnectionId id);
   void Hand();
-  // Appends what the I/O thread has published since the last call.
-  void TakeEvents(std::vector<LinkEvent>& into);
+  // What the I/O thread has published since the last call; `into` must be empty.
+  void TakeEvents(LinkEvents& into);
 
   // Shuts every link and ends the thread; from any thread, more than once is fine.
   void Stop();
@@ -69,7 +79,9 @@ class LinkWorker {
     enum class Kind : uint8_t { Adopt, Send, Close };
     Kind kind = Kind::Send;
     ConnectionId id = 0;
-    std::vector<uint8_t> frame;
+    // Send: the frame in the batch's bytes.
+    size_t offset = 0;
+    size_t size = 0;
     // Adopt only.
     asio::ip::tcp::socket::native_handle_type socket = -1;
     std::optional<asio::ip::tcp> protocol;
@@ -78,10 +90,10 @@ class LinkWorker {
   void RunOrders();
   void Read(const std::shared_ptr<Link>& link);
   void Write(const std::shared_ptr<Link>& link);
-  void Enqueue(Link& link, std::vector<uint8_t> frame);
+  void Enqueue(Link& link, std::span<const uint8_t> frame);
   void FlushOnClose(const std::shared_ptr<Link>& link);
   void Lose(Link& link, std::string why);
-  void Emit(LinkEvent event, size_t bytes);
+  void Emit(LinkEvent event, std::span<const uint8_t> payload = {});
   void Publish();
   void Resume();
   static void Shut(Link& link);
@@ -92,25 +104,29 @@ class LinkWorker {
   asio::io_context context_{1};
   asio::executor_work_guard<asio::io_context::executor_type> work_;
 
+  struct Orders {
+    std::vector<Order> items;
+    std::vector<uint8_t> bytes;
+  };
+
   // Room thread only.
-  std::vector<Order> staged_;
+  Orders staged_;
 
   // Shared, under mutex_.
   std::mutex mutex_;
-  std::vector<Order> handed_;
+  Orders handed_;
   bool orders_posted_ = false;
-  std::vector<LinkEvent> published_;
-  size_t published_bytes_ = 0;
+  LinkEvents published_;
 
   // Frame bytes emitted and not yet taken; links wait for the room thread while paused.
   std::atomic<size_t> unread_bytes_{0};
   std::atomic<bool> paused_reads_{false};
 
   // I/O thread only.
+  Orders running_;
   std::unordered_map<ConnectionId, std::shared_ptr<Link>> links_;
   std::vector<std::shared_ptr<Link>> dirty_;
-  std::vector<LinkEvent> pending_;
-  size_t pending_bytes_ = 0;
+  LinkEvents pending_;
   bool publish_posted_ = false;
   std::vector<std::shared_ptr<Link>> paused_;
   std::atomic<bool> stopped_{false};

@@ -104,18 +104,19 @@ void RoomFront::Drain() {
   drain_posted_.store(false);
   for (auto& worker : workers_) {
     worker->TakeEvents(events_);
-    for (LinkEvent& event : events_) {
-      // A link the service has closed meanwhile receives nothing more.
-      if (!links_.contains(event.id)) continue;
-      if (event.frame) {
-        service_.Receive(event.id, std::move(*event.frame), NowMs());
-      } else {
-        Lost(event.id, event.why);
-      }
-    }
-    events_.clear();
+    for (const LinkEvent& event : events_.items) Serve(event, events_.bytes);
+    events_.items.clear();
+    events_.bytes.clear();
   }
   HandOrders();
+}
+
+void RoomFront::Serve(const LinkEvent& event, const std::vector<uint8_t>& bytes) {
+  // A link the service has closed meanwhile receives nothing more.
+  if (!links_.contains(event.id)) return;
+  if (event.lost) return Lost(event.id, event.why);
+  const auto payload = bytes.begin() + static_cast<std::ptrdiff_t>(event.offset);
+  service_.Receive(event.id, net::RoomFrame{event.channel, {payload, payload + static_cast<std::ptrdiff_t>(event.size)}}, NowMs());
 }
 
 void RoomFront::HandOrders() {
@@ -125,7 +126,7 @@ void RoomFront::HandOrders() {
 void RoomFront::Send(ConnectionId connection, std::vector<uint8_t> frame) {
   auto it = links_.find(connection);
   if (it == links_.end()) return;
-  it->second->StageSend(connection, std::move(frame));
+  it->second->StageSend(connection, frame);
 }
 
 void RoomFront::Close(ConnectionId connection) {

@@ -48,6 +48,7 @@ class RoomFront final : private RoomSink {
   void Accept();
   // Takes in what the I/O threads read; from a wake-up, once per batch.
   void Drain();
+  void Serve(const LinkEvent& event, const std::vector<uint8_t>& bytes);
   // Hands each I/O thread what this pass sent: once per pass, not per frame.
   void HandOrders();
   void Schedule();
@@ -69,7 +70,7 @@ class RoomFront final : private RoomSink {
   std::vector<std::unique_ptr<LinkWorker>> workers_;
   // The I/O thread of each open link.
   std::unordered_map<ConnectionId, LinkWorker*> links_;
-  std::vector<LinkEvent> events_;
+  LinkEvents events_;
   std::atomic<bool> drain_posted_{false};
   ConnectionId next_id_ = 1;
 };
