@@ -89,6 +89,11 @@ void LinkWorker::TakeEvents(LinkEvents& into) {
   if (paused_reads_.load() && paused_reads_.exchange(false)) asio::post(context_, [this] { Resume(); });
 }
 
+bool LinkWorker::HasEvents() {
+  std::lock_guard lock(mutex_);
+  return !published_.items.empty();
+}
+
 void LinkWorker::Stop() {
   if (stopped_.exchange(true)) return;
   asio::post(context_, [this] {

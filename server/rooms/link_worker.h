@@ -69,6 +69,7 @@ class LinkWorker {
   void Hand();
   // What the I/O thread has published since the last call; `into` must be empty.
   void TakeEvents(LinkEvents& into);
+  bool HasEvents();
 
   // Shuts every link and ends the thread; from any thread, more than once is fine.
   void Stop();

@@ -21,6 +21,7 @@ RoomFront::RoomFront(RoomLimits limits, SessionCheck sessions, NameOwner names, 
       options_(std::move(options)),
       acceptor_(io_),
       timer_(io_),
+      drain_timer_(io_),
       started_(std::chrono::steady_clock::now()),
       service_(limits, std::move(sessions), std::move(names), *this) {
   const int threads = options_.io_threads > 0 ? options_.io_threads : DefaultIoThreads();
@@ -62,6 +63,7 @@ void RoomFront::Stop() {
     asio::error_code ignored;
     acceptor_.close(ignored);
     timer_.cancel();
+    drain_timer_.cancel();
     for (auto& worker : workers_) worker->Stop();
     links_.clear();
     io_.stop();
@@ -100,15 +102,28 @@ void RoomFront::Accept() {
 }
 
 void RoomFront::Drain() {
-  // Cleared first: what is published from now on wakes the room thread again.
-  drain_posted_.store(false);
+  constexpr auto kBusyPassGap = std::chrono::microseconds(1000);
+  size_t served = 0;
   for (auto& worker : workers_) {
     worker->TakeEvents(events_);
     for (const LinkEvent& event : events_.items) Serve(event, events_.bytes);
+    served += events_.items.size();
     events_.items.clear();
     events_.bytes.clear();
   }
   HandOrders();
+  if (served > 0) {
+    // Busy: drain_posted_ stays set, so no I/O thread wakes the room thread meanwhile.
+    drain_timer_.expires_after(kBusyPassGap);
+    drain_timer_.async_wait([this](asio::error_code error) {
+      if (!error) Drain();
+    });
+    return;
+  }
+  drain_posted_.store(false);
+  // What was published after the take found the flag still set and woke no one.
+  const bool waiting = std::any_of(workers_.begin(), workers_.end(), [](const auto& worker) { return worker->HasEvents(); });
+  if (waiting && !drain_posted_.exchange(true)) asio::post(io_, [this] { Drain(); });
 }
 
 void RoomFront::Serve(const LinkEvent& event, const std::vector<uint8_t>& bytes) {

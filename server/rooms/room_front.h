@@ -46,7 +46,8 @@ class RoomFront final : private RoomSink {
 
  private:
   void Accept();
-  // Takes in what the I/O threads read; from a wake-up, once per batch.
+  // Takes in what the I/O threads read: woken by them when idle, and while busy, once a
+  // short while, so a pass gathers the links' frames instead of waking for each.
   void Drain();
   void Serve(const LinkEvent& event, const std::vector<uint8_t>& bytes);
   // Hands each I/O thread what this pass sent: once per pass, not per frame.
@@ -64,6 +65,7 @@ class RoomFront final : private RoomSink {
   asio::io_context io_{1};
   asio::ip::tcp::acceptor acceptor_;
   asio::steady_timer timer_;
+  asio::steady_timer drain_timer_;
   std::chrono::steady_clock::time_point started_;
   RoomService service_;
   // Declared after io_, so they stop before it goes: they wake the room thread through it.
