@@ -89,7 +89,8 @@ void RoomFront::Accept() {
           links_[id] = &worker;
           worker.StageAdopt(id, protocol, native);
         } else {
-          Lost(id, "could not be handed to an I/O thread: " + error.message());
+          core::log::Warning(kChannel, "connection " + std::to_string(id) + " could not be handed to an I/O thread: " + error.message());
+          service_.Closed(id, NowMs());
         }
       } else {
         asio::error_code ignored;
