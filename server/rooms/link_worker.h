@@ -46,7 +46,7 @@ struct LinkWorkerOptions {
   size_t max_send_queue_bytes = size_t{2} << 20;
   // Frame bytes read but not yet taken by the room thread; past it the links stop being
   // read until the room thread catches up, so a busy room thread slows the senders down.
-  size_t max_unread_event_bytes = size_t{8} << 20;
+  size_t max_unread_event_bytes = size_t{256} << 10;
 };
 
 class LinkWorker {
