@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
   int rooms_port = -1;
   server::rooms::RoomLimits rooms;
   app.add_option("--rooms-port", rooms_port, "TCP port of the room service; 0 takes a free one; none: no rooms");
+  int rooms_io_threads = 0;
+  app.add_option("--rooms-io-threads", rooms_io_threads, "threads that read and write room links; 0: cores - 1, at most 4")
+      ->check(CLI::Range(0, 64))
+      ->capture_default_str();
   app.add_option("--rooms-max-connections", rooms.max_connections, "room service connections at most")
       ->capture_default_str();
   app.add_option("--rooms-max-rooms", rooms.max_rooms, "rooms at most")->capture_default_str();
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
     if (rooms_port >= 0) {
       room_front = std::make_unique<server::rooms::RoomFront>(
           rooms, server::rooms::BackendSessions(backend, storage), server::rooms::DisplayNameOwners(storage),
-          server::rooms::RoomFrontOptions{http.bind, rooms_port});
+          server::rooms::RoomFrontOptions{.bind = http.bind, .port = rooms_port, .io_threads = rooms_io_threads});
       const int bound = room_front->Bind();
       if (bound < 0) {
         std::cerr << "cannot listen for rooms on " << http.bind << ":" << rooms_port << "\n";

@@ -2,13 +2,16 @@
 // A load generator logs in 4R accounts with the backend (its login limit raised by its
 // setting), builds R rooms of four through the room protocol and starts their runs; then
 // its fake peers play as the runner does: a command now and then, and a checksum for every
-// tick that arrives, sent once a frame as a phone services its link. Generator threads run
-// on other cores, each with its own rooms.
+// tick that arrives, sent once a frame as a phone services its link. The room thread is
+// pinned to the core idlest at the start; generator threads and the room front's I/O
+// threads run on any other core; each generator thread has its own rooms.
 //
 // Counters per run: closed ticks per room and second (peer 0 of each room counts them),
 // tick lateness p50/p99 (a tick's arrival against the room's own best phase), command to
-// verified on every peer p50/p99 (total, and beyond the input delay), the room thread's
-// and the busiest generator thread's CPU share, and bytes per second both ways.
+// verified on every peer p50/p99 (total, and beyond the input delay), bytes per second both
+// ways, and for the room thread, the I/O threads and the generator threads the share of a
+// core each ran (`*_cpu_pct`; for several threads the sum, and the busiest one) and waited
+// runnable for one (`*_wait_pct`: the shared machine, not the code, holding them back).
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -42,13 +45,12 @@
 #include "server/rooms/room_front.h"
 #include "server/rooms/room_identity.h"
 #include "server/storage/sqlite_storage.h"
+#include "bench/rooms/thread_times.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRoomCore = 1;
-constexpr int kGeneratorThreads = 6;
-constexpr int kFirstGeneratorCore = 2;
+constexpr int kGeneratorThreads = 8;
 constexpr double kWarmupSeconds = 1.0;
 constexpr double kMeasureSeconds = 5.0;
 // Each peer sends a command every this many ticks (a phone sends a few per turn step).
@@ -56,19 +58,6 @@ constexpr int kCommandEvery = 4;
 const int kInputDelay = server::rooms::RoomLimits{}.relay_input_delay_ticks;
 
 int64_t Nanos() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
-
-void Pin(std::thread& thread, int core) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(static_cast<size_t>(core % static_cast<int>(std::thread::hardware_concurrency())), &set);
-  pthread_setaffinity_np(thread.native_handle(), sizeof set, &set);
-}
-
-double ThreadCpuSeconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 double Percentile(std::vector<double>& values, int p) {
   if (values.empty()) return 0;
@@ -79,7 +68,7 @@ double Percentile(std::vector<double>& values, int p) {
 // The backend and the room service, in this process, on free loopback ports.
 class Services {
  public:
-  Services() {
+  Services(int io_threads, int room_core) : room_core_(room_core) {
     folder_ = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
     folder_ /= "quintra-room-bench-" + std::to_string(::getpid());
     std::filesystem::create_directories(folder_);
@@ -93,12 +82,22 @@ class Services {
     limits.max_rooms = 2500;
     // Building 2000 rooms takes longer than the silence bound; pings still go out.
     limits.silence_ms = 600'000;
+    server::rooms::RoomFrontOptions front_options;
+    front_options.io_threads = io_threads;
     front_ = std::make_unique<server::rooms::RoomFront>(limits, server::rooms::BackendSessions(*backend_, *storage_),
-                                                        server::rooms::DisplayNameOwners(*storage_));
+                                                        server::rooms::DisplayNameOwners(*storage_), front_options);
     port_ = front_->Bind();
-    thread_ = std::thread([this] { front_->Run(); });
-    Pin(thread_, kRoomCore);
-    pthread_getcpuclockid(thread_.native_handle(), &cpu_clock_);
+    io_threads_ = room_bench::ThreadsNamed("rooms-io");
+    for (pid_t tid : io_threads_) room_bench::KeepOffCore(tid, room_core_);
+    std::atomic<pid_t> room_thread{0};
+    thread_ = std::thread([this, &room_thread] {
+      room_bench::PinThread(room_bench::CurrentThreadId(), room_core_);
+      pthread_setname_np(pthread_self(), "rooms-room");
+      room_thread = room_bench::CurrentThreadId();
+      front_->Run();
+    });
+    while (room_thread == 0) std::this_thread::yield();
+    room_thread_ = room_thread;
   }
   ~Services() {
     front_->Stop();
@@ -116,7 +115,9 @@ class Services {
     return nlohmann::json::parse(reply.body).value("session", "");
   }
   int port() const { return port_; }
-  double RoomThreadCpu() const { return ThreadCpuSeconds(cpu_clock_); }
+  pid_t room_thread() const { return room_thread_; }
+  int room_core() const { return room_core_; }
+  const std::vector<pid_t>& io_threads() const { return io_threads_; }
 
  private:
   std::filesystem::path folder_;
@@ -125,7 +126,9 @@ class Services {
   std::unique_ptr<server::BackendService> backend_;
   std::unique_ptr<server::rooms::RoomFront> front_;
   std::thread thread_;
-  clockid_t cpu_clock_{};
+  int room_core_ = 1;
+  pid_t room_thread_ = 0;
+  std::vector<pid_t> io_threads_;
   int port_ = -1;
 };
 
@@ -242,12 +245,14 @@ struct GeneratorResult {
   int64_t bytes = 0;  // both ways, in the window
   std::vector<double> lateness_ms;
   std::vector<double> verified_ms;  // command sent to verified on all four peers
-  double cpu_seconds = 0;
   int64_t lost_links = 0;
 };
 
 // Plays the peers until `end`, counting from `measure_from` on.
-GeneratorResult Generate(std::vector<Peer*> peers, int64_t measure_from, int64_t end) {
+GeneratorResult Generate(std::vector<Peer*> peers, int64_t measure_from, int64_t end, int room_core, std::atomic<pid_t>& tid) {
+  pthread_setname_np(pthread_self(), "rooms-gen");
+  tid = room_bench::CurrentThreadId();
+  room_bench::KeepOffCore(tid, room_core);
   GeneratorResult result;
   const int epoll = ::epoll_create1(0);
   for (size_t i = 0; i < peers.size(); ++i) {
@@ -267,20 +272,21 @@ GeneratorResult Generate(std::vector<Peer*> peers, int64_t measure_from, int64_t
   int64_t step = 0;
   std::vector<epoll_event> events(512);
   std::vector<uint8_t> buffer(1 << 16);
-  while (Nanos() < end) {
+  // Played on a little past the window, so the threads still run when their times are read.
+  const int64_t stop = end + 300'000'000;
+  while (Nanos() < stop) {
     const int64_t wait_ms = std::max<int64_t>(0, (next_send - Nanos()) / 1'000'000);
     const int n = ::epoll_wait(epoll, events.data(), static_cast<int>(events.size()), static_cast<int>(wait_ms));
     const int64_t now = Nanos();
-    const bool measuring = now >= measure_from;
+    const bool measuring = now >= measure_from && now < end;
     for (int e = 0; e < n; ++e) {
       Peer& peer = *peers[events[static_cast<size_t>(e)].data.u64];
-      for (;;) {
-        const ssize_t got = ::recv(peer.fd, buffer.data(), buffer.size(), 0);
-        if (got == 0) ++result.lost_links;
-        if (got <= 0) break;
-        if (measuring) result.bytes += got;
-        peer.reader.Feed(std::span(buffer.data(), static_cast<size_t>(got)));
-      }
+      // One read an event: epoll is level-triggered, so what is left reports again.
+      const ssize_t got = ::recv(peer.fd, buffer.data(), buffer.size(), 0);
+      if (got == 0) ++result.lost_links;
+      if (got <= 0) continue;
+      if (measuring) result.bytes += got;
+      peer.reader.Feed(std::span(buffer.data(), static_cast<size_t>(got)));
       while (auto frame = peer.reader.Next()) {
         if (frame->channel != net::RoomChannel::Relay) continue;
         auto message = lockstep::DecodeMessage(frame->payload);
@@ -296,7 +302,7 @@ GeneratorResult Generate(std::vector<Peer*> peers, int64_t measure_from, int64_t
           for (uint8_t byte : slot.command->bytes) id = (id << 8) | byte;
           auto it = in_flight.find(id);
           if (it == in_flight.end() || ++it->second.verified < 4) continue;
-          if (it->second.sent >= measure_from) result.verified_ms.push_back(static_cast<double>(now - it->second.sent) / 1e6);
+          if (it->second.sent >= measure_from && it->second.sent < end) result.verified_ms.push_back(static_cast<double>(now - it->second.sent) / 1e6);
           in_flight.erase(it);
         }
         if (peer.index != 0) continue;
@@ -330,13 +336,37 @@ GeneratorResult Generate(std::vector<Peer*> peers, int64_t measure_from, int64_t
     }
   }
   ::close(epoll);
-  result.cpu_seconds = ThreadCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   return result;
 }
 
-void RoomsOverTcp(benchmark::State& state) {
-  const int rooms = static_cast<int>(state.range(0));
-  Services services;
+// What a group of threads ran and waited over the window, as shares of one core.
+struct ThreadShares {
+  double cpu_sum = 0;
+  double cpu_busiest = 0;
+  double wait_sum = 0;
+};
+
+std::vector<room_bench::ThreadTimes> Snapshot(const std::vector<pid_t>& threads) {
+  std::vector<room_bench::ThreadTimes> times;
+  for (pid_t tid : threads) times.push_back(room_bench::ReadThreadTimes(tid));
+  return times;
+}
+
+ThreadShares SharesSince(const std::vector<pid_t>& threads, const std::vector<room_bench::ThreadTimes>& before) {
+  ThreadShares shares;
+  for (size_t i = 0; i < threads.size(); ++i) {
+    const room_bench::ThreadTimes now = room_bench::ReadThreadTimes(threads[i]);
+    const double cpu = 100 * (now.run_s - before[i].run_s) / kMeasureSeconds;
+    shares.cpu_sum += cpu;
+    shares.cpu_busiest = std::max(shares.cpu_busiest, cpu);
+    shares.wait_sum += 100 * (now.wait_s - before[i].wait_s) / kMeasureSeconds;
+  }
+  return shares;
+}
+
+// Rooms of four over TCP on that many I/O threads (0: the room front's default).
+void PlayRooms(benchmark::State& state, int rooms, int io_threads) {
+  Services services(io_threads, room_bench::IdlestCore());
   std::vector<std::unique_ptr<Peer>> peers;
   const auto build_started = Clock::now();
   for (int r = 0; r < rooms; ++r) {
@@ -359,39 +389,39 @@ void RoomsOverTcp(benchmark::State& state) {
     const int64_t start = Nanos();
     const int64_t measure_from = start + static_cast<int64_t>(kWarmupSeconds * 1e9);
     const int64_t end = measure_from + static_cast<int64_t>(kMeasureSeconds * 1e9);
-    double room_cpu_at_measure = 0;
-    std::vector<GeneratorResult> results(kGeneratorThreads);
-    std::vector<std::thread> threads;
     const int threads_used = std::min(kGeneratorThreads, rooms);
+    std::vector<GeneratorResult> results(static_cast<size_t>(threads_used));
+    std::vector<std::atomic<pid_t>> generator_tids(static_cast<size_t>(threads_used));
+    std::vector<std::thread> threads;
     for (int g = 0; g < threads_used; ++g) {
       std::vector<Peer*> mine;
       for (auto& peer : peers) {
         if (peer->room % threads_used == g) mine.push_back(peer.get());
       }
-      threads.emplace_back([&results, g, mine, measure_from, end] { results[static_cast<size_t>(g)] = Generate(mine, measure_from, end); });
-      Pin(threads.back(), kFirstGeneratorCore + g);
+      threads.emplace_back([&results, &generator_tids, &services, g, mine, measure_from, end] {
+        results[static_cast<size_t>(g)] =
+            Generate(mine, measure_from, end, services.room_core(), generator_tids[static_cast<size_t>(g)]);
+      });
     }
     std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(measure_from)));
-    room_cpu_at_measure = services.RoomThreadCpu();
-    std::vector<double> generator_cpu_at_measure;
-    for (auto& thread : threads) {
-      clockid_t clock{};
-      pthread_getcpuclockid(thread.native_handle(), &clock);
-      generator_cpu_at_measure.push_back(ThreadCpuSeconds(clock));
-    }
+    const std::vector<pid_t> room_thread{services.room_thread()};
+    std::vector<pid_t> generators;
+    for (const auto& tid : generator_tids) generators.push_back(tid.load());
+    const auto room_before = Snapshot(room_thread);
+    const auto io_before = Snapshot(services.io_threads());
+    const auto generators_before = Snapshot(generators);
     std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(end)));
-    const double room_cpu = services.RoomThreadCpu() - room_cpu_at_measure;
+    const ThreadShares room = SharesSince(room_thread, room_before);
+    const ThreadShares io = SharesSince(services.io_threads(), io_before);
+    const ThreadShares generator = SharesSince(generators, generators_before);
     for (auto& thread : threads) thread.join();
     GeneratorResult all;
-    double busiest_generator = 0;
-    for (int g = 0; g < threads_used; ++g) {
-      GeneratorResult& one = results[static_cast<size_t>(g)];
+    for (const GeneratorResult& one : results) {
       all.ticks += one.ticks;
       all.bytes += one.bytes;
       all.lost_links += one.lost_links;
       all.lateness_ms.insert(all.lateness_ms.end(), one.lateness_ms.begin(), one.lateness_ms.end());
       all.verified_ms.insert(all.verified_ms.end(), one.verified_ms.begin(), one.verified_ms.end());
-      busiest_generator = std::max(busiest_generator, one.cpu_seconds - generator_cpu_at_measure[static_cast<size_t>(g)]);
     }
     state.SetIterationTime(kMeasureSeconds);
     state.counters["ticks_per_room_s"] = static_cast<double>(all.ticks) / rooms / kMeasureSeconds;
@@ -401,8 +431,17 @@ void RoomsOverTcp(benchmark::State& state) {
     state.counters["verified_p99_ms"] = Percentile(all.verified_ms, 99);
     state.counters["beyond_delay_p50_ms"] = state.counters["verified_p50_ms"] - kInputDelay * 1000.0 / 60;
     state.counters["beyond_delay_p99_ms"] = state.counters["verified_p99_ms"] - kInputDelay * 1000.0 / 60;
-    state.counters["room_cpu_pct"] = 100 * room_cpu / kMeasureSeconds;
-    state.counters["generator_cpu_pct"] = 100 * busiest_generator / kMeasureSeconds;
+    state.counters["room_core"] = services.room_core();
+    state.counters["room_cpu_pct"] = room.cpu_sum;
+    state.counters["room_wait_pct"] = room.wait_sum;
+    state.counters["io_threads"] = static_cast<double>(services.io_threads().size());
+    state.counters["io_cpu_pct"] = io.cpu_sum;
+    state.counters["io_busiest_cpu_pct"] = io.cpu_busiest;
+    state.counters["io_wait_pct"] = io.wait_sum;
+    state.counters["generator_threads"] = threads_used;
+    state.counters["generator_cpu_pct"] = generator.cpu_sum;
+    state.counters["generator_busiest_cpu_pct"] = generator.cpu_busiest;
+    state.counters["generator_wait_pct"] = generator.wait_sum;
     state.counters["MB_per_s"] = static_cast<double>(all.bytes) / kMeasureSeconds / 1e6;
     state.counters["build_s"] = build_seconds;
     if (all.lost_links > 0) state.SkipWithError("the room service closed links");
@@ -413,9 +452,18 @@ void RoomsOverTcp(benchmark::State& state) {
 // Latency alone: one room, nothing else on the room thread. A fake peer aims its command
 // at the tick its relay-synchronised clock is on plus the input delay, as a runner in step
 // with the relay does; beyond_delay_* is what the path adds to the delay.
-void CommandToVerified(benchmark::State& state) { RoomsOverTcp(state); }
+void CommandToVerified(benchmark::State& state) { PlayRooms(state, 1, 0); }
+
+void RoomsOverTcp(benchmark::State& state) { PlayRooms(state, static_cast<int>(state.range(0)), 0); }
+
+// Rooms, then the I/O threads.
+void RoomsByIoThreads(benchmark::State& state) {
+  PlayRooms(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
 
 BENCHMARK(CommandToVerified)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(RoomsOverTcp)->Arg(100)->Arg(200)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// The same 1000 rooms over 1, 2, 4 and 6 I/O threads.
+BENCHMARK(RoomsByIoThreads)->Args({1000, 1})->Args({1000, 2})->Args({1000, 4})->Args({1000, 6})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

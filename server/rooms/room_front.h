@@ -1,16 +1,21 @@
 #pragma once
-// The room service on TCP: one thread (the caller of Run) accepts, reads, writes and
-// ticks every room. Each link is framed (platform/net/room_frame.h), has TCP_NODELAY and
-// a bounded send queue: a reader that stops reading is dropped, not buffered for.
+// The room service on TCP. One room thread (the caller of Run) owns every room and relay:
+// it accepts, ticks the rooms and serves the frames of every link. A small pool of I/O
+// threads (LinkWorker) reads, splits and writes the links and trades whole frames with the
+// room thread in batches, so the room thread makes no system call per link. Each link is
+// framed (platform/net/room_frame.h), has TCP_NODELAY and a bounded send queue: a reader
+// that stops reading is dropped, not buffered for.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
-#include <unordered_map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <asio.hpp>
 
+#include "server/rooms/link_worker.h"
 #include "server/rooms/room_service.h"
 
 namespace server::rooms {
@@ -20,7 +25,12 @@ struct RoomFrontOptions {
   int port = 0;  // 0: any free port
   // How often the rooms' clocks, pings and times to live are looked at.
   uint32_t tick_ms = 4;
+  // Threads that read and write the links; 0: one less than the cores, at most 4.
+  int io_threads = 0;
 };
+
+// The I/O threads that 0 stands for on this machine.
+int DefaultIoThreads();
 
 class RoomFront final : private RoomSink {
  public:
@@ -35,16 +45,16 @@ class RoomFront final : private RoomSink {
   void Stop();
 
  private:
-  struct Link;
-
   void Accept();
-  void Read(const std::shared_ptr<Link>& link);
-  void Write(const std::shared_ptr<Link>& link);
-  void Flush();
+  // Takes in what the I/O threads read: woken by them when idle, and while busy, once a
+  // short while, so a pass gathers the links' frames instead of waking for each.
+  void Drain();
+  void Serve(const LinkEvent& event, const std::vector<uint8_t>& bytes);
+  // Hands each I/O thread what this pass sent: once per pass, not per frame.
+  void HandOrders();
   void Schedule();
   // The peer's end is gone or its bytes are bad: the service hears of it.
   void Lost(ConnectionId id, const std::string& why);
-  static void Shut(Link& link);
   uint32_t NowMs() const;
 
   void Send(ConnectionId connection, std::vector<uint8_t> frame) override;
@@ -52,14 +62,18 @@ class RoomFront final : private RoomSink {
 
   RoomLimits limits_;
   RoomFrontOptions options_;
-  asio::io_context io_;
+  asio::io_context io_{1};
   asio::ip::tcp::acceptor acceptor_;
   asio::steady_timer timer_;
+  asio::steady_timer drain_timer_;
   std::chrono::steady_clock::time_point started_;
   RoomService service_;
-  std::unordered_map<ConnectionId, std::shared_ptr<Link>> links_;
-  std::vector<std::shared_ptr<Link>> dirty_;
-  bool flush_posted_ = false;
+  // Declared after io_, so they stop before it goes: they wake the room thread through it.
+  std::vector<std::unique_ptr<LinkWorker>> workers_;
+  // The I/O thread of each open link.
+  std::unordered_map<ConnectionId, LinkWorker*> links_;
+  LinkEvents events_;
+  std::atomic<bool> drain_posted_{false};
   ConnectionId next_id_ = 1;
 };
 

@@ -683,18 +683,10 @@ void RoomService::Closed(ConnectionId id, uint32_t now_ms) {
 
 void RoomService::Tick(uint32_t now_ms) {
   SetNow(now_ms);
-  std::vector<std::pair<ConnectionId, std::string>> to_drop;
-  for (auto& [id, connection] : connections_) {
-    if (!connection.identity && now_ms - connection.accepted_at > limits_.connect_deadline_ms) {
-      to_drop.emplace_back(id, "did not connect within " + std::to_string(limits_.connect_deadline_ms) + " ms");
-    } else if (now_ms - connection.last_heard > limits_.silence_ms) {
-      to_drop.emplace_back(id, "was silent for " + std::to_string(limits_.silence_ms) + " ms");
-    } else if (now_ms - connection.last_ping >= limits_.ping_interval_ms) {
-      connection.last_ping = now_ms;
-      Notify(id, {{"ev", "ping"}, {"time", now_ms}});
-    }
+  if (clock_ms_ - last_sweep_ms_ >= kConnectionSweepMs) {
+    last_sweep_ms_ = clock_ms_;
+    SweepConnections(now_ms);
   }
-  for (auto& [id, why] : to_drop) Drop(id, why);
   std::vector<std::string> to_delete;
   for (const uint64_t id : std::vector<uint64_t>(lingering_.begin(), lingering_.end())) {
     Room& room = *rooms_by_id_.at(id);
@@ -711,6 +703,21 @@ void RoomService::Tick(uint32_t now_ms) {
   for (const uint64_t id : due) {
     if (auto it = rooms_by_id_.find(id); it != rooms_by_id_.end()) UpdateRelay(*it->second, now_ms);
   }
+}
+
+void RoomService::SweepConnections(uint32_t now_ms) {
+  std::vector<std::pair<ConnectionId, std::string>> to_drop;
+  for (auto& [id, connection] : connections_) {
+    if (!connection.identity && now_ms - connection.accepted_at > limits_.connect_deadline_ms) {
+      to_drop.emplace_back(id, "did not connect within " + std::to_string(limits_.connect_deadline_ms) + " ms");
+    } else if (now_ms - connection.last_heard > limits_.silence_ms) {
+      to_drop.emplace_back(id, "was silent for " + std::to_string(limits_.silence_ms) + " ms");
+    } else if (now_ms - connection.last_ping >= limits_.ping_interval_ms) {
+      connection.last_ping = now_ms;
+      Notify(id, {{"ev", "ping"}, {"time", now_ms}});
+    }
+  }
+  for (auto& [id, why] : to_drop) Drop(id, why);
 }
 
 void RoomService::DeleteRoom(std::string key) {

@@ -88,6 +88,9 @@ class RoomService {
   void DeleteIfAbandoned(Room& room);
   void DeleteRoom(std::string key);
   void SetNow(uint32_t now_ms);
+  // Connect deadlines, silence and pings: counted in seconds, so looked at every so often.
+  void SweepConnections(uint32_t now_ms);
+  static constexpr uint64_t kConnectionSweepMs = 50;
 
   Room* RoomOf(const Connection& connection);
   Member* MemberOf(Room& room, ConnectionId connection);
@@ -117,6 +120,7 @@ class RoomService {
   uint32_t now_ = 0;
   // now_ without the wrap at 2^32 ms.
   uint64_t clock_ms_ = 0;
+  uint64_t last_sweep_ms_ = 0;
 };
 
 }  // namespace server::rooms

@@ -165,8 +165,12 @@ void PlaySeededMatch(int players, uint64_t seed) {
   }));
   clients[0]->CreateRoom("P0", players, false);
   ASSERT_TRUE(ServiceUntil(all, [&] { return clients[0]->InRoom(); }));
-  for (int i = 1; i < players; ++i) clients[static_cast<size_t>(i)]->JoinRoom("P0");
-  ASSERT_TRUE(ServiceUntil(all, [&] { return static_cast<int>(clients[0]->Room().members.size()) == players; }));
+  // One after the other: joins sent at once on separate links may be served in any order,
+  // and the slots are checked by actor number below.
+  for (int i = 1; i < players; ++i) {
+    clients[static_cast<size_t>(i)]->JoinRoom("P0");
+    ASSERT_TRUE(ServiceUntil(all, [&] { return static_cast<int>(clients[0]->Room().members.size()) == i + 1; }));
+  }
   clients[0]->RaiseEvent(net::room::kStartEvent);
   ASSERT_TRUE(ServiceUntil(all, [&] {
     return std::all_of(recorders.begin(), recorders.end(), [](const auto& r) { return r->events.size() == 1; });

@@ -1,6 +1,10 @@
 // The relay inside a room: the roster the start event fixes, its slots and deadlines.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 #include "platform/lockstep/protocol.h"
 #include "tests/rooms/room_fixture.h"
 
@@ -88,6 +92,91 @@ TEST(RoomRelay, TheJoinDeadlineStartsWithoutAbsenteesAndALateJoinEndsTheLink) {
   ASSERT_TRUE(late.WaitFor("joined"));
   late.SendRelay(Encode(lockstep::JoinMessage{4, 1, {}}));
   EXPECT_FALSE(NextOf<lockstep::StartMessage>(late, 300ms));
+}
+
+
+// A started room of three whose members have all joined the relay.
+struct RoomOfThree {
+  std::unique_ptr<RoomFixture> fixture;
+  RawRoomClient host;
+  RawRoomClient guest;
+  RawRoomClient third;
+  explicit RoomOfThree(server::rooms::RoomLimits limits)
+      : fixture(std::make_unique<RoomFixture>(limits)),
+        host(fixture->Player("Hanna")),
+        guest(fixture->Player("Gero")),
+        third(fixture->Player("Flora")) {
+    host.Send({{"op", "create"}, {"name", "Hanna"}, {"maxPlayers", 4}});
+    EXPECT_TRUE(host.WaitFor("joined"));
+    for (RawRoomClient* member : {&guest, &third}) {
+      member->Send({{"op", "join"}, {"name", "Hanna"}});
+      EXPECT_TRUE(member->WaitFor("joined"));
+    }
+    host.Send({{"op", "event"}, {"code", 110}});
+    for (RawRoomClient* member : {&host, &guest, &third}) {
+      EXPECT_TRUE(member->WaitFor("event"));
+      member->SendRelay(Encode(lockstep::JoinMessage{4, 1, {}}));
+    }
+    for (RawRoomClient* member : {&host, &guest, &third}) EXPECT_TRUE(NextOf<lockstep::StartMessage>(*member));
+  }
+};
+
+TEST(RoomRelay, FramesStillHeldForALinkTheRoomClosedAreNotServedAndTheRoomPlaysOn) {
+  server::rooms::RoomLimits limits;
+  limits.relay_frames_per_second = 40;
+  RoomOfThree room(limits);
+  // One write: more relay frames than a second allows, then an event. They arrive and are
+  // handed over together; the link is closed at the first frame past the rate while the
+  // rest are still waiting for the room, and none of them may be served.
+  std::vector<uint8_t> burst;
+  for (int i = 0; i < 200; ++i) {
+    const auto frame = net::EncodeRoomFrame(net::RoomChannel::Relay, Encode(lockstep::ChecksumMessage{-1, 1, 7}));
+    burst.insert(burst.end(), frame.begin(), frame.end());
+  }
+  const auto event = net::EncodeRoomFrame(net::RoomChannel::Room, Json{{"op", "event"}, {"code", 77}}.dump());
+  burst.insert(burst.end(), event.begin(), event.end());
+  ASSERT_TRUE(room.third.SendBytes(burst));
+  EXPECT_TRUE(room.third.ClosedWithin(2000ms));
+
+  // The others play on: the host's next command reaches the guest, the closed link's slot
+  // is absent.
+  auto tick = NextOf<lockstep::TickMessage>(room.host);
+  ASSERT_TRUE(tick);
+  const int32_t delay = server::rooms::RoomLimits{}.relay_input_delay_ticks;
+  room.host.SendRelay(Encode(lockstep::InputMessage{lockstep::InputKind::Command, 0, 1, tick->tick + 1 + delay, {9}}));
+  bool command_seen = false;
+  bool third_absent = false;
+  for (int i = 0; i < 120 && !(command_seen && third_absent); ++i) {
+    auto next = NextOf<lockstep::TickMessage>(room.guest);
+    ASSERT_TRUE(next);
+    command_seen = command_seen || (next->slots[0].command && next->slots[0].command->bytes == std::vector<uint8_t>{9});
+    third_absent = third_absent || next->slots[2].absent;
+  }
+  EXPECT_TRUE(command_seen);
+  EXPECT_TRUE(third_absent);
+  for (RawRoomClient* member : {&room.host, &room.guest}) {
+    for (const Json& notice : member->Drain()) EXPECT_FALSE(notice["ev"] == "event" && notice["code"] == 77) << notice.dump();
+  }
+}
+
+TEST(RoomRelay, StoppingTheServiceWhileFramesFlowBothWaysEndsEveryLinkCleanly) {
+  server::rooms::RoomLimits limits;
+  limits.relay_frames_per_second = 1000000;
+  RoomOfThree room(limits);
+  std::atomic<bool> stop{false};
+  // The host keeps its link busy until the service is gone; the relay keeps writing ticks.
+  std::thread sender([&] {
+    for (uint32_t sequence = 1; !stop; ++sequence) {
+      if (!room.host.SendRelay(Encode(lockstep::InputMessage{lockstep::InputKind::Command, 0, sequence, 1, {1}}))) break;
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  std::this_thread::sleep_for(200ms);
+  room.fixture.reset();
+  EXPECT_TRUE(room.guest.ClosedWithin(2000ms));
+  EXPECT_TRUE(room.third.ClosedWithin(2000ms));
+  stop = true;
+  sender.join();
 }
 
 }  // namespace
