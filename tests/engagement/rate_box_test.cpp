@@ -11,6 +11,7 @@
 #include "engagement/promotion/box/rec_games_panel.h"
 #include "engagement/promotion/rec_info_holder_script.h"
 #include "hints_launch.h"
+#include "platform/core/atomic_file.h"
 #include "platform/engine/settings_store.h"
 #include "platform/testing/file_server.h"
 #include "platform/ui/image.h"
@@ -68,10 +69,11 @@ std::shared_ptr<TempFolder> AfterLaunches(int launches) {
   return folder;
 }
 
-// The fixture's files with the rating address in the apps-info replaced.
+// A copy of the fixture's files to change.
 struct ServerFiles {
-  explicit ServerFiles(const std::string& rating_address) {
-    fs::copy(kServer, folder.path, fs::copy_options::recursive);
+  ServerFiles() { fs::copy(kServer, folder.path, fs::copy_options::recursive); }
+  // With the rating address in the apps-info replaced.
+  explicit ServerFiles(const std::string& rating_address) : ServerFiles() {
     const fs::path info = folder.path / "recommend" / "files" / "appsInfoConfig.json";
     auto json = nlohmann::json::parse(std::ifstream(info));
     json["RateThisGame"]["Config"]["androidStoreUrl"] = rating_address;
@@ -79,6 +81,19 @@ struct ServerFiles {
   }
   TempFolder folder;
 };
+
+void Damage(const fs::path& file) {
+  std::string bytes = *core::ReadWholeFile(file);
+  bytes[bytes.size() / 2] ^= 0x5a;
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The built-in set's first game, as the box shows it.
+void ExpectBuiltInSet(BoxLaunch& launch) {
+  EXPECT_EQ(launch.app.Text("RecApp1Name"), "Tile Bloom");
+  EXPECT_EQ(launch.Sprite("RecApp1Icon"), "DefaultRecApps/Icons/tilebloom_normal");
+  EXPECT_TRUE(launch.app.driver().IsActive("RecApp3"));
+}
 
 TEST(RateBox, TheSecondLaunchAsksFourStarsOpenTheStoreAndLaterLaunchesPromote) {
   testkit::FileServer server(kServer);
@@ -134,6 +149,32 @@ TEST(RateBox, TheSecondLaunchAsksFourStarsOpenTheStoreAndLaterLaunchesPromote) {
     ASSERT_TRUE(third.app.driver().Tap("RecApp1Icon"));
     EXPECT_EQ(third.app.services.address_opener.opened,
               (std::vector<std::string>{"https://store.veloragames.example/apps/server-game"}));
+  }
+}
+
+TEST(RateBox, BadOrMissingDownloadedIconsGiveTheBuiltInGames) {
+  {
+    ServerFiles files;
+    Damage(files.folder.path / "recommend" / "files" / "g1.png");
+    testkit::FileServer server(files.folder.path);
+    BoxLaunch launch(server, AfterLaunches(5));
+    ExpectBuiltInSet(launch);
+  }
+  for (const char* change : {"damaged", "deleted", "replaced by a folder"}) {
+    SCOPED_TRACE(change);
+    testkit::FileServer server(kServer);
+    std::shared_ptr<TempFolder> data = AfterLaunches(5);
+    {
+      BoxLaunch first(server, data);
+      EXPECT_EQ(first.app.Text("RecApp1Name"), "Server Game");
+    }
+    const fs::path icon = data->path / "RecGames" / "Assets" / "g1s.png";
+    if (std::string(change) == "damaged") Damage(icon);
+    if (std::string(change) != "damaged") fs::remove(icon);
+    if (std::string(change) == "replaced by a folder") fs::create_directory(icon);
+    BoxLaunch second(server, data);
+    ExpectBuiltInSet(second);
+    EXPECT_EQ(server.Requests("/recommend/files/g1s.png"), 1) << "the same version: nothing fetched again";
   }
 }
 
