@@ -1,6 +1,7 @@
 #include "engagement/promotion/box/app_icon_btn.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/component_on.h"
 #include "platform/engine/params.h"
 #include "platform/ui/image.h"
 #include "shell/debug.h"
@@ -9,10 +10,7 @@
 namespace RecGamesModule {
 namespace {
 
-ui::Image* ImageOf(const engine::NodeRef& node) {
-  engine::Node* n = node.Get();
-  return n ? n->Get<ui::Image>() : nullptr;
-}
+ui::Image* ImageOf(const engine::NodeRef& node) { return engine::ComponentOn<ui::Image>(node); }
 
 }  // namespace
 

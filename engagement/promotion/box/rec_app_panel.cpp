@@ -1,6 +1,7 @@
 #include "engagement/promotion/box/rec_app_panel.h"
 
 #include "engagement/promotion/box/app_icon_btn.h"
+#include "platform/engine/component_on.h"
 #include "platform/engine/params.h"
 #include "shell/node_helpers.h"
 
@@ -18,9 +19,7 @@ void RecAppPanel::OnLoaded(const RecommendedGames::RecommendedGame& app) {
     return;
   }
   node().SetActive(true);
-  if (engine::Node* n = appIconBtn.Get()) {
-    if (AppIconBtn* button = n->Get<AppIconBtn>()) button->SetApp(app, additionalOnClick);
-  }
+  if (AppIconBtn* button = engine::ComponentOn<AppIconBtn>(appIconBtn)) button->SetApp(app, additionalOnClick);
   shell::SetNodeText(appNameLabel, app.appName);
 }
 

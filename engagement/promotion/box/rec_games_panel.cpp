@@ -6,6 +6,7 @@
 #include "engagement/promotion/rec_games_settings.h"
 #include "engagement/promotion/rec_info_holder_script.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/component_on.h"
 #include "platform/engine/params.h"
 #include "platform/engine/settings_store.h"
 #include "platform/ui/button.h"
@@ -20,11 +21,6 @@ namespace {
 using VersionType = RecommendedGames::versionTypeRecGames;
 
 ui::Image* ImageOn(engine::Node* node) { return node ? node->Get<ui::Image>() : nullptr; }
-
-RecAppPanel* AppPanel(const engine::NodeRef& ref) {
-  engine::Node* n = ref.Get();
-  return n ? n->Get<RecAppPanel>() : nullptr;
-}
 
 }  // namespace
 
@@ -62,14 +58,14 @@ void RecGamesPanel::Awake() {
 }
 
 void RecGamesPanel::Start() {
+  // The stars and the accept button are the box's own children: they go with it.
   for (size_t i = 0; i < rateButtons.size(); ++i) {
-    engine::Node* star = rateButtons[i].Get();
-    if (ui::Button* button = star ? star->Get<ui::Button>() : nullptr) {
-      button->clicked.Subscribe([this, i] { OnRateStarClick(static_cast<int>(i) + 1); });
+    if (ui::Button* star = engine::ComponentOn<ui::Button>(rateButtons[i])) {
+      star->clicked.Subscribe([this, i] { OnRateStarClick(static_cast<int>(i) + 1); });
     }
   }
-  if (engine::Node* accept = acceptRateButton.Get()) {
-    if (ui::Button* button = accept->Get<ui::Button>()) button->clicked.Subscribe([this] { OnRateAcceptClick(); });
+  if (ui::Button* accept = engine::ComponentOn<ui::Button>(acceptRateButton)) {
+    accept->clicked.Subscribe([this] { OnRateAcceptClick(); });
   }
   RecInfoHolderScript& holder = RecInfoHolderScript::Instance();
   if (holder.firstSessionLaunch) {
@@ -169,7 +165,7 @@ void RecGamesPanel::OnLoaded(const std::optional<RecommendedGames>& set) {
   const RecommendedGames::RecommendedGame* apps[3] = {&set->app1, &set->app2, &set->app3};
   const engine::NodeRef* panels[3] = {&appPanel1, &appPanel2, &appPanel3};
   for (int i = 0; i < 3; ++i) {
-    if (RecAppPanel* app = AppPanel(*panels[i])) app->OnLoaded(*apps[i]);
+    if (RecAppPanel* app = engine::ComponentOn<RecAppPanel>(*panels[i])) app->OnLoaded(*apps[i]);
   }
   if (set->rtgActive) {
     for (const engine::NodeRef& star : rateButtons) {
@@ -216,8 +212,7 @@ void RecGamesPanel::SetAllChildrenActive(engine::Node& parent, bool active) {
 }
 
 void RecGamesPanel::SetInteractable(const engine::NodeRef& node, bool on) {
-  engine::Node* n = node.Get();
-  if (ui::Button* button = n ? n->Get<ui::Button>() : nullptr) button->SetInteractable(on);
+  if (ui::Button* button = engine::ComponentOn<ui::Button>(node)) button->SetInteractable(on);
 }
 
 void RecGamesPanel::OnRateStarClick(int starNr) {
