@@ -15,6 +15,7 @@
 #include "platform/engine/settings_store.h"
 #include "platform/testing/file_server.h"
 #include "platform/ui/image.h"
+#include "shell/hub/world.h"
 #include "shell/node_helpers.h"
 #include "tests/support/log_capture.h"
 
@@ -152,7 +153,31 @@ TEST(RateBox, TheSecondLaunchAsksFourStarsOpenTheStoreAndLaterLaunchesPromote) {
   }
 }
 
+TEST(RateBox, AnotherMainMenuInTheSameProcessCountsNothingAgainAndFetchesNothing) {
+  testkit::FileServer server(kServer);
+  BoxLaunch launch(server, AfterLaunches(1));
+  ASSERT_EQ(launch.Shown(), RecGamesPanel::kRatePanel);
+  const RecInfoHolderScript& holder = RecInfoHolderScript::Instance();
+  EXPECT_EQ(holder.launchNr, 2);
+  EXPECT_EQ(holder.ignoredRates, 1);
+  launch.Box()->node().SetName("LeavingRecPanel");
+  World::getInstance()->UnloadScene("UI_Hauptmenu");
+  World::getInstance()->LoadScene("UI_Hauptmenu");
+  ASSERT_TRUE(launch.app.driver().RunUntil(
+      [&] { return launch.Box() && launch.Box()->node().name() == "RecPanel" && launch.Shown() >= 0; }));
+  EXPECT_EQ(launch.Shown(), RecGamesPanel::kRatePanel) << "still offered in this process";
+  EXPECT_EQ(holder.launchNr, 2);
+  EXPECT_EQ(holder.ignoredRates, 1);
+  EXPECT_EQ(server.Requests("/recommend/quintra/project_dev.json"), 1);
+}
+
 TEST(RateBox, BadOrMissingDownloadedIconsGiveTheBuiltInGames) {
+  {
+    testkit::FileServer server(kServer);
+    server.Down();
+    BoxLaunch launch(server, AfterLaunches(5));
+    ExpectBuiltInSet(launch);
+  }
   {
     ServerFiles files;
     Damage(files.folder.path / "recommend" / "files" / "g1.png");
