@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <thread>
 
@@ -73,11 +74,11 @@ std::shared_ptr<TempFolder> AfterLaunches(int launches) {
 // A copy of the fixture's files to change.
 struct ServerFiles {
   ServerFiles() { fs::copy(kServer, folder.path, fs::copy_options::recursive); }
-  // With the rating address in the apps-info replaced.
-  explicit ServerFiles(const std::string& rating_address) : ServerFiles() {
+  // With the apps-info's rate settings changed.
+  explicit ServerFiles(const std::function<void(nlohmann::json& config)>& change) : ServerFiles() {
     const fs::path info = folder.path / "recommend" / "files" / "appsInfoConfig.json";
     auto json = nlohmann::json::parse(std::ifstream(info));
-    json["RateThisGame"]["Config"]["androidStoreUrl"] = rating_address;
+    change(json["RateThisGame"]["Config"]);
     std::ofstream(info) << json.dump();
   }
   TempFolder folder;
@@ -203,6 +204,24 @@ TEST(RateBox, BadOrMissingDownloadedIconsGiveTheBuiltInGames) {
   }
 }
 
+TEST(RateBox, TheSetDecidesOverStoredSettingsAndAForcedSetAsksARaterAgain) {
+  ServerFiles files([](nlohmann::json& config) { config["force"] = true; });
+  testkit::FileServer server(files.folder.path);
+  std::shared_ptr<TempFolder> data = AfterLaunches(0);
+  {
+    engine::SettingsStore store = engine::SettingsStore::OpenFile(data->path / "settings.json");
+    store.SetInt(RecInfoHolderScript::KEY_RTG_ACTIVE, 0);
+    store.SetInt(RecInfoHolderScript::KEY_USER_RATED, 1);
+    store.SetInt(RecInfoHolderScript::KEY_IGNORED_RATES, 9);
+    store.Save();
+  }
+  BoxLaunch launch(server, data);
+  EXPECT_TRUE(RecInfoHolderScript::Instance().rtgActive) << "the set's switch wins over the stored one";
+  EXPECT_TRUE(RecInfoHolderScript::Instance().GetHasUserRated());
+  EXPECT_EQ(launch.Shown(), RecGamesPanel::kRatePanel) << "forced: asked although rated and given up";
+  EXPECT_EQ(launch.app.Text("RateTopText"), "Rate Quintra:");
+}
+
 TEST(RateBox, TheAnswersOfTheMainMenuAndTheirAddresses) {
   struct Case {
     const char* label;
@@ -221,7 +240,7 @@ TEST(RateBox, TheAnswersOfTheMainMenuAndTheirAddresses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ServerFiles files(c.rating_address);
+    ServerFiles files([&](nlohmann::json& config) { config["androidStoreUrl"] = c.rating_address; });
     testkit::FileServer server(files.folder.path);
     test_support::LogCapture log;
     BoxLaunch launch(server, AfterLaunches(1));
