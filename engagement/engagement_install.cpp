@@ -5,6 +5,9 @@
 #include "engagement/adverts/plexivo_binding.h"
 #include "engagement/adverts/plexivo_manager.h"
 #include "engagement/attribution/attribution_manager.h"
+#include "engagement/promotion/box/app_icon_btn.h"
+#include "engagement/promotion/box/rec_app_panel.h"
+#include "engagement/promotion/box/rec_games_panel.h"
 #include "platform/engine/registry.h"
 #include "shell/shell_context.h"
 
@@ -15,6 +18,17 @@ void Register(engine::Registry& registry) {
   registry.Register<AttributionManager>("AttributionManager");
   registry.Register<PlexivoBinding>("PlexivoBinding");
   registry.Register<PlexivoManager>("PlexivoManager");
+  using namespace RecGamesModule;
+  registry.Register<RecGamesPanel>("RecGamesPanel")
+      .Method("OnRateStarClick", &RecGamesPanel::OnRateStarClick)
+      .Method("OnRateAcceptClick", &RecGamesPanel::OnRateAcceptClick)
+      .Method("SetRecommendedPanelVisible", &RecGamesPanel::SetRecommendedPanelVisible)
+      .Method("SetRatePanelEnabled", &RecGamesPanel::SetRatePanelEnabled)
+      .Method("SetThankPanelEnabled", &RecGamesPanel::SetThankPanelEnabled)
+      .Method("ShowRecGames", &RecGamesPanel::ShowRecGames)
+      .Method("ShowNativeRateThisGame", &RecGamesPanel::ShowNativeRateThisGame);
+  registry.Register<RecAppPanel>("RecAppPanel");
+  registry.Register<AppIconBtn>("AppIconBtn").Method("GoToRecommendedApp", &AppIconBtn::GoToRecommendedApp);
 }
 
 void FillHooks(ShellHooks& hooks) {

@@ -103,6 +103,8 @@ void Install(engine::Engine& engine, ShellContext context) {
   if (services::WebRequests* web = context.services.web) {
     engine.AddHook(engine::HookStage::Services, "web requests", [web] { web->Deliver(); });
   }
+  // Downloaded pictures (the promotion icons) are drawn from the data folder.
+  if (gfx::Canvas* canvas = engine.canvas(); canvas && !context.data_dir.empty()) canvas->SetDataRoot(context.data_dir);
   engine.Service<ShellContext>() = std::move(context);
   engine::Registry& r = engine.registry();
   if (r.Has("World")) return;

@@ -45,6 +45,21 @@ std::optional<gfx::Picture> RecGamesParser::GetAppTexture2D(const std::string& f
   return std::nullopt;
 }
 
+std::optional<gfx::Picture> RecGamesParser::LoadImage(const std::string& file_name, VersionType type, bool icon,
+                                                      std::string& path) const {
+  std::optional<gfx::Picture> picture = GetAppTexture2D(file_name, type, icon);
+  path.clear();
+  if (!picture) return picture;
+  if (type == VersionType::REMOTE_REC_GAMES) {
+    path = std::string(DOWNLOADED_IMAGE_PATH) + file_name;
+  } else {
+    const size_t dot = file_name.rfind('.');
+    path = std::string(icon ? DEFAULT_REC_GAMES_ICONS_FOLDER_PATH : DEFAULT_REC_GAMES_FOLDER_PATH) +
+           (dot == std::string::npos ? file_name : file_name.substr(0, dot));
+  }
+  return picture;
+}
+
 std::optional<RecommendedGames> RecGamesParser::GetRecommendedGames(VersionType type) const {
   std::optional<std::string> text;
   if (type == VersionType::DEFAULT_REC_GAMES) {
@@ -89,8 +104,8 @@ RecommendedGames RecGamesParser::Parse(const nlohmann::json& document, VersionTy
       if (app) Debug::LogWarning("RecGames: " + keys[i] + " has no https store address; it is not shown.");
       continue;
     }
-    game.imageNormal = GetAppTexture2D(Text(Member(app, "imgFileNameNormal")), type, true);
-    game.imageSelected = GetAppTexture2D(Text(Member(app, "imgFileNameSelected")), type, true);
+    game.imageNormal = LoadImage(Text(Member(app, "imgFileNameNormal")), type, true, game.imagePathNormal);
+    game.imageSelected = LoadImage(Text(Member(app, "imgFileNameSelected")), type, true, game.imagePathSelected);
   }
 
   const nlohmann::json* rate = Member(&document, "RateThisGame");
@@ -103,8 +118,8 @@ RecommendedGames RecGamesParser::Parse(const nlohmann::json& document, VersionTy
   }
   const std::string empty_star = Text(Member(config, "imgStarEmptyFileName"));
   const std::string full_star = Text(Member(config, "imgStarFullFileName"));
-  set.starEmptyImage = GetAppTexture2D(empty_star, type, false);
-  set.starFullImage = GetAppTexture2D(full_star, type, false);
+  set.starEmptyImage = LoadImage(empty_star, type, false, set.starEmptyImagePath);
+  set.starFullImage = LoadImage(full_star, type, false, set.starFullImagePath);
   set.rtgActive = content::ReadBool(Member(rate, "active")).value_or(false);
   Debug::LogFremdSDK(std::string("RecGames: rtgActive loaded = ") + (set.rtgActive ? "True" : "False"));
   if (set.rtgActive && content::ReadBool(Member(rate, "activeAndroid")) == false) {

@@ -28,6 +28,8 @@ struct RecGamesParser {
   std::optional<RecommendedGames> GetRecommendedGames(VersionType type) const;
   RecommendedGames Parse(const nlohmann::json& document, VersionType type, const std::string& language) const;
   std::optional<gfx::Picture> GetAppTexture2D(const std::string& file_name, VersionType type, bool icon) const;
+  // The picture and the image path widgets draw it by; the path stays empty without one.
+  std::optional<gfx::Picture> LoadImage(const std::string& file_name, VersionType type, bool icon, std::string& path) const;
   std::string Language() const;
 };
 

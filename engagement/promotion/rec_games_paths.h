@@ -13,6 +13,8 @@ inline constexpr std::string_view DEFAULT_REC_GAMES_ICONS_FOLDER_PATH = "Default
 inline constexpr std::string_view DEFAULT_REC_GAMES_CONFIG_FILE_PATH = "DefaultRecApps/default_rec_apps_config.json";
 inline constexpr std::string_view APPS_INFO_FILE_NAME = "appsInfoConfig.json";
 inline constexpr std::string_view LOCAL_VERSION_KEY = "localRecGamesVersion";
+// How widgets name a downloaded picture: the image cache reads it from the data folder.
+inline constexpr std::string_view DOWNLOADED_IMAGE_PATH = "data:RecGames/Assets/";
 
 // Caps on what is downloaded or read.
 inline constexpr size_t kMaxConfigBytes = 64 * 1024;

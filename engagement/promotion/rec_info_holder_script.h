@@ -57,6 +57,9 @@ class RecInfoHolderScript : public engine::Behaviour {
   int32_t rtgHighScoreStars = 4;
   bool hasRatedThisLaunch = false;
   bool userRated = false;
+  // The box's once-a-process steps: the holder lives exactly as long as the process.
+  bool firstSessionLaunch = true;
+  bool appliedIgnoreRatesYet = false;
 
  private:
   void Setup();

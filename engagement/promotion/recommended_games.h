@@ -1,7 +1,6 @@
 #pragma once
 // One parsed promotion set: a title, three of the maker's games with their icons and
 // store addresses, and the settings and texts of the rate-this-game question.
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,9 +14,10 @@ struct RecommendedGames {
   struct RecommendedGame {
     std::optional<gfx::Picture> imageNormal;
     std::optional<gfx::Picture> imageSelected;
-    // Where the pictures were read from, for widgets that draw by path.
-    std::filesystem::path imagePathNormal;
-    std::filesystem::path imagePathSelected;
+    // The same pictures as image paths for the widgets (built-in: an asset path;
+    // downloaded: "data:RecGames/Assets/<name>"), empty without a picture.
+    std::string imagePathNormal;
+    std::string imagePathSelected;
     std::string storeUrl;
     std::string appName;
     std::string defaultAppName;
@@ -29,7 +29,7 @@ struct RecommendedGames {
   RecommendedGame app1, app2, app3;
   versionTypeRecGames versionType = versionTypeRecGames::UNDEFINED_REC_GAMES;
   std::string version;
-  std::filesystem::path starEmptyImagePath, starFullImagePath;
+  std::string starEmptyImagePath, starFullImagePath;
   std::optional<gfx::Picture> starEmptyImage, starFullImage;
 
   bool rtgActive = true;

@@ -3,6 +3,7 @@
 // surface) implements it; tests may use a recording implementation. Coordinates are
 // window pixels, origin top left, y down.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,6 +78,9 @@ class Canvas {
     (void)box;
     paint(*this);
   }
+  // The folder that image paths starting with "data:" are read from (downloaded
+  // pictures, decoded within the caps). A canvas that draws no pixels ignores it.
+  virtual void SetDataRoot(const std::filesystem::path& root) { (void)root; }
   // What has been drawn so far, as a picture; nothing from a canvas that draws no pixels.
   virtual std::optional<Picture> ReadPixels() const { return std::nullopt; }
 };

@@ -26,6 +26,20 @@ bool Opaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// A downloaded picture from the data folder: a plain relative path, within the caps.
+SurfacePtr LoadDataPicture(const std::filesystem::path& root, std::string_view path, const PictureLimits& limits,
+                           std::optional<Picture>& keep) {
+  if (root.empty()) return nullptr;
+  const auto file = core::ResourceFile(root, path, "");
+  if (!file) return nullptr;
+  keep = LoadPng(*file, limits);
+  if (!keep) return nullptr;
+  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(keep->rgba.data(), keep->width, keep->height, 32, keep->width * 4,
+                                                     SDL_PIXELFORMAT_RGBA32));
+  // A copy that owns its pixels, so the picture may go.
+  return view ? SurfacePtr(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_RGBA32, 0)) : nullptr;
+}
+
 }  // namespace
 
 // Pictures this large (a full-screen table) are worth a resampled copy.
@@ -37,17 +51,36 @@ ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path assets_root
   software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+void ImageCache::SetDataRoot(std::filesystem::path root, PictureLimits limits) {
+  data_root_ = std::move(root);
+  data_limits_ = limits;
+  // Pictures of the old root are not the new root's.
+  std::erase_if(entries_, [](const auto& entry) { return entry.first.starts_with(kDataImagePrefix); });
+}
+
+SurfacePtr ImageCache::Load(std::string_view resource_path) const {
+  if (resource_path.starts_with(kDataImagePrefix)) {
+    std::optional<Picture> picture;
+    SurfacePtr surface = LoadDataPicture(data_root_, resource_path.substr(kDataImagePrefix.size()), data_limits_, picture);
+    if (!surface) core::log::Warning("gfx", "downloaded image refused or missing: \"" + std::string(resource_path) + "\"");
+    return surface;
+  }
+  const auto file = core::ResourceFile(assets_root_, resource_path, ".png");
+  if (!file) {
+    core::log::Warning("gfx", "image path rejected: \"" + std::string(resource_path) + "\"");
+    return nullptr;
+  }
+  SurfacePtr surface(IMG_Load(file->string().c_str()));
+  if (!surface) core::log::Warning("gfx", "image missing: " + std::string(resource_path) + " (" + IMG_GetError() + ")");
+  return surface;
+}
+
 ImageCache::Image ImageCache::Get(std::string_view resource_path) {
   if (auto it = entries_.find(resource_path); it != entries_.end())
     return {it->second.texture.get(), it->second.size, it->second.opaque};
 
   Entry entry;
-  const auto file = core::ResourceFile(assets_root_, resource_path, ".png");
-  if (!file) {
-    core::log::Warning("gfx", "image path rejected: \"" + std::string(resource_path) + "\"");
-  } else if (SurfacePtr surface(IMG_Load(file->string().c_str())); !surface) {
-    core::log::Warning("gfx", "image missing: " + std::string(resource_path) + " (" + IMG_GetError() + ")");
-  } else {
+  if (SurfacePtr surface = Load(resource_path)) {
     entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (entry.texture) {
       SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);

@@ -28,6 +28,7 @@ class SdlCanvas final : public Canvas {
   void PushClip(const Rect& rect) override;
   std::optional<Picture> ReadPixels() const override;
   void PopClip() override;
+  void SetDataRoot(const std::filesystem::path& root) override { images_.SetDataRoot(root); }
   void DrawKept(std::string_view key, uint64_t version, const Rect& box,
                 const std::function<void(Canvas&)>& paint) override;
 

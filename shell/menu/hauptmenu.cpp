@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engagement/promotion/rec_games_paths.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/params.h"
@@ -432,5 +433,11 @@ void Hauptmenu::lowOKPressed(int answer) {
 
 void Hauptmenu::highOKPressed(int answer) {
   PopupAlertData::okPressed.Unsubscribe(this, &Hauptmenu::highOKPressed);
-  if (answer == 1 && W->context().services.address_opener) W->context().services.address_opener->Open(rateurl);
+  if (answer != 1) return;
+  // The address comes with the downloaded set: only a plain https page is opened.
+  if (!RecGamesModule::IsStoreAddress(rateurl)) {
+    Debug::LogWarning("Hauptmenu: the rating address \"" + rateurl + "\" is not an https address; nothing opens.");
+    return;
+  }
+  if (W->context().services.address_opener) W->context().services.address_opener->Open(rateurl);
 }

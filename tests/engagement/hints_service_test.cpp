@@ -102,8 +102,10 @@ TEST(HintsService, ABadHeaderOrBodyFallsBackToTheBuiltInHints) {
     Launch launch(server.Url());
     launch.Run();
     EXPECT_EQ(built_in.count(launch.Ticker()), 1u) << launch.Ticker();
-    EXPECT_EQ(server.TotalRequests(), server.Requests("/hints/hintsHeader.json") + server.Requests("/hints/body_v13.json") +
-                                          server.Requests("/hints/broken.json") + server.Requests("/hints/no_hints.json"))
+    // The main menu's promotion box asks the same server for its own configuration.
+    EXPECT_EQ(server.TotalRequests() - server.Requests("/recommend/quintra/project_dev.json"),
+              server.Requests("/hints/hintsHeader.json") + server.Requests("/hints/body_v13.json") +
+                  server.Requests("/hints/broken.json") + server.Requests("/hints/no_hints.json"))
         << "no request leaves the hints folder";
     EXPECT_FALSE(fs::exists(launch.data->path / "hints" / "hintsFile.json")) << "nothing bad reaches the cache";
   }

@@ -3,7 +3,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+
+#include "platform/core/atomic_file.h"
+#include "platform/gfx/picture.h"
 
 #include "tests/gfx/offscreen_fixture.h"
 #include "tests/support/log_capture.h"
@@ -239,6 +245,55 @@ TEST_F(CanvasTest, DrawsPlainAndTexturedTriangles) {
   canvas().DrawTriangles(quad, 6, "images/dice_1");
   EXPECT_TRUE(Dark(At(150, 150)));
   EXPECT_TRUE(Light(At(125, 150)));
+}
+
+TEST_F(CanvasTest, DownloadedPicturesComeFromTheDataFolderWithinTheCapsOrNotAtAll) {
+  namespace fs = std::filesystem;
+  const fs::path images = QUINTRA_IMAGE_FIXTURES;
+  const fs::path data = fs::temp_directory_path() / ("quintra-data-images-" + std::to_string(::getpid()));
+  fs::create_directories(data / "icons");
+  Picture red(4, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = red.At(x, y);
+      p[0] = 255, p[3] = 255;
+    }
+  }
+  ASSERT_TRUE(SavePicturePng(red, data / "icons" / "good.png"));
+  ASSERT_TRUE(SavePicturePng(red, data / "outside.png"));
+  fs::copy_file(images / "damaged_trns.png", data / "icons" / "damaged.png");
+  fs::copy_file(images / "wide.png", data / "icons" / "wide.png");
+  fs::copy_file(images / "largest.png", data / "icons" / "largest.png");
+  {
+    // A real header in front of more bytes than a download may bring.
+    std::string flood = *core::ReadWholeFile(data / "icons" / "good.png");
+    flood.resize(2 * 1024 * 1024 + 1, '\0');
+    std::ofstream(data / "icons" / "flood.png", std::ios::binary) << flood;
+  }
+
+  // Before the folder is known nothing is read; setting it forgets that answer.
+  EXPECT_EQ(canvas().ImageSize("data:icons/good.png").w, 0);
+  canvas().SetDataRoot(data / "icons");
+  struct Case {
+    const char* path;
+    int width;  // 0: refused
+  };
+  const Case cases[] = {
+      {"data:good.png", 4},         {"data:largest.png", 1024}, {"data:damaged.png", 0}, {"data:wide.png", 0},
+      {"data:flood.png", 0},        {"data:../outside.png", 0}, {"data:/etc/passwd", 0}, {"data:missing.png", 0},
+      {"data:sub/../good.png", 0},  {"data:good", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(canvas().ImageSize(c.path).w, c.width);
+  }
+  canvas().Clear(kBlack);
+  canvas().DrawImage("data:good.png", {0, 0, 100, 200}, kWhite);
+  canvas().DrawImage("data:damaged.png", {100, 0, 100, 200}, kWhite);
+  EXPECT_EQ(At(50, 100), kRed);
+  EXPECT_EQ(At(150, 100), kBlack);
+  std::error_code ec;
+  fs::remove_all(data, ec);
 }
 
 }  // namespace
