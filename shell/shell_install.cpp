@@ -27,7 +27,7 @@
 #include "shell/hub/start_main.h"
 #include "shell/hub/world.h"
 #include "online/lobby/lobby_install.h"
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "play/controller/game.h"
 #include "play/dice/dice_install.h"
 #include "play/loader/game_loader.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <map>
 
-#include "online/backend_manager.h"
-#include "online/simulation_runners.h"
+#include "online/account/backend_manager.h"
+#include "online/rooms/simulation_runners.h"
 #include "platform/drive/line_reader.h"
 #include "platform/drive/session.h"
 #include "platform/lockstep/checksum.h"

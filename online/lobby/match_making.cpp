@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "online/screens/friends/friends.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/params.h"

@@ -2,7 +2,7 @@
 // tells it.
 #include "online/lobby/match_making.h"
 
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/net/room_protocol.h"
 #include "shell/backend_login.h"

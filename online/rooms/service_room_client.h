@@ -2,7 +2,7 @@
 // The game's room client: the service client of platform/net behind RoomClient. It is
 // its own first callback target, so it knows whether a create or join is under way
 // before the lobby hears the answer.
-#include "online/room_client.h"
+#include "online/rooms/room_client.h"
 #include "platform/net/room_service_client.h"
 
 namespace online {

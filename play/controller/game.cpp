@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/view3d/table_view.h"
 #include "shell/popups/popup_alert_data.h"

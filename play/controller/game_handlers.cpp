@@ -1,6 +1,6 @@
 // The state half of the four match handlers: what must happen for a match to run to its
 // end with no screen. The play screen's view half follows each.
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "play/controller/game.h"
 #include "play/state/game_data.h"
 #include "shell/debug.h"

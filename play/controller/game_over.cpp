@@ -1,6 +1,6 @@
 // The end of a match: the runs stopped (online, the room left within a bound), the
 // game-over popup with its result, statistics and analytics, and the way on.
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/settings_store.h"
 #include "play/controller/game.h"

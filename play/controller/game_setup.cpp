@@ -1,6 +1,6 @@
 // The match controller's part of a match start: the reset of a new match and the set-up
 // once the simulation has seated everybody.
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/settings_store.h"
 #include "play/controller/game.h"

@@ -1,6 +1,6 @@
 #include "play/loader/game_loader.h"
 
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/params.h"
 #include "play/controller/game.h"

@@ -2,7 +2,7 @@
 #include "play/screen/game_ui.h"
 #include "play/screen/widget_on.h"
 
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "play/controller/game.h"

@@ -1,7 +1,7 @@
 #include "play/screen/popup_gameover.h"
 
-#include "online/backend_manager.h"
-#include "online/match_statistics.h"
+#include "online/account/backend_manager.h"
+#include "online/account/match_statistics.h"
 
 #include "platform/engine/animator.h"
 #include "platform/engine/params.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "platform/engine/engine.h"
 #include "play/controller/game.h"
 #include "play/loader/runtime_config_container.h"

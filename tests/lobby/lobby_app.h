@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "online/lobby/match_making.h"
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "platform/engine/animator.h"
 #include "shell/hub/world.h"
 #include "shell/popups/popup_alert_data.h"

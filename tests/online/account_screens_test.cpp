@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "online/match_statistics.h"
+#include "online/account/match_statistics.h"
 #include "platform/core/utf8.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "online/backend_manager.h"
+#include "online/account/backend_manager.h"
 #include "platform/engine/settings_store.h"
 #include "tests/server/test_server.h"
 #include "tests/support/log_capture.h"

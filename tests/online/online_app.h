@@ -7,8 +7,8 @@
 #include <memory>
 #include <thread>
 
-#include "online/backend_manager.h"
-#include "online/hub_hooks.h"
+#include "online/account/backend_manager.h"
+#include "online/account/hub_hooks.h"
 #include "tests/server/test_server.h"
 #include "tests/shell/shell_app.h"
 

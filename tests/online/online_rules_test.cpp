@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "online/invite_answers.h"
-#include "online/match_data.h"
-#include "online/random_name.h"
-#include "online/version_gate.h"
+#include "online/account/invite_answers.h"
+#include "online/account/match_data.h"
+#include "online/account/random_name.h"
+#include "online/account/version_gate.h"
 
 namespace {
 

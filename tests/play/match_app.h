@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../shell/shell_app.h"
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "play/controller/game.h"
 #include "play/loader/game_loader.h"
 #include "play/loader/match_choice.h"

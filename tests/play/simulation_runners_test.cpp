@@ -2,7 +2,7 @@
 // replaced from inside its own event handler destroyed only afterwards.
 #include <gtest/gtest.h>
 
-#include "online/simulation_runners.h"
+#include "online/rooms/simulation_runners.h"
 #include "sim/headless/match_spec.h"
 
 namespace {

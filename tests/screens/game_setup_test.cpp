@@ -7,7 +7,7 @@
 #include "platform/core/utf8.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/toggle.h"
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "play/controller/game.h"
 #include "play/loader/game_loader.h"
 #include "play/state/game_data.h"

@@ -1,6 +1,6 @@
 #include "online/screens/friends_info/friends_info.h"
 
-#include "online/backend_manager.h"
+#include "online/account/backend_manager.h"
 #include "online/screens/friends/friends.h"
 #include "online/screens/matches/matches.h"
 #include "online/screens/screen_alerts.h"

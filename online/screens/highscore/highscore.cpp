@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "online/backend_manager.h"
+#include "online/account/backend_manager.h"
 #include "online/screens/screen_nodes.h"
 #include "online/screens/screen_alerts.h"
 #include "platform/engine/engine.h"

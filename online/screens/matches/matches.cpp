@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "online/backend_manager.h"
+#include "online/account/backend_manager.h"
 #include "online/screens/screen_nodes.h"
 #include "online/screens/screen_alerts.h"
 #include "platform/engine/params.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "online/match_data.h"
+#include "online/account/match_data.h"
 #include "online/screens/list_adapter.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "online/backend_manager.h"
+#include "online/account/backend_manager.h"
 #include "online/screens/screen_alerts.h"
 #include "online/screens/screen_nodes.h"
 #include "platform/core/utf8.h"

@@ -1,4 +1,4 @@
-#include "online/simulation_runners.h"
+#include "online/rooms/simulation_runners.h"
 
 #include <algorithm>
 #include <utility>

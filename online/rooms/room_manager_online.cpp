@@ -1,6 +1,6 @@
 // The room manager's online start: the settings block of this phone, the run over the
 // room's relay, and the run's breaks handed to whoever shows the match.
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 
 #include "platform/engine/engine.h"
 #include "play/controller/game.h"

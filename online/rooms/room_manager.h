@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "online/room_client.h"
+#include "online/rooms/room_client.h"
 #include "online/rooms/room_service_settings.h"
-#include "online/simulation_runners.h"
+#include "online/rooms/simulation_runners.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
 #include "platform/lockstep/asset_database.h"

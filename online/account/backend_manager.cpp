@@ -1,10 +1,10 @@
-#include "online/backend_manager.h"
+#include "online/account/backend_manager.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "online/random_name.h"
-#include "online/version_gate.h"
+#include "online/account/random_name.h"
+#include "online/account/version_gate.h"
 #include "platform/core/utf8.h"
 #include "platform/engine/settings_store.h"
 #include "shell/debug.h"

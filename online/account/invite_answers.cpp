@@ -1,4 +1,4 @@
-#include "online/invite_answers.h"
+#include "online/account/invite_answers.h"
 
 namespace online {
 

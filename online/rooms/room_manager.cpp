@@ -1,4 +1,4 @@
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 
 #include "platform/engine/engine.h"
 #include "play/controller/game.h"

@@ -2,7 +2,7 @@
 // leaderboards.
 #include <algorithm>
 
-#include "online/backend_manager.h"
+#include "online/account/backend_manager.h"
 #include "shell/debug.h"
 
 namespace wire = net::wire;

@@ -1,6 +1,6 @@
-#include "online/match_statistics.h"
+#include "online/account/match_statistics.h"
 
-#include "online/backend_manager.h"
+#include "online/account/backend_manager.h"
 #include "play/state/game_data.h"
 #include "shell/globals.h"
 

@@ -1,4 +1,4 @@
-#include "online/random_name.h"
+#include "online/account/random_name.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "online/version_gate.h"
+#include "online/account/version_gate.h"
 
 #include <array>
 #include <charconv>

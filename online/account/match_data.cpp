@@ -1,4 +1,4 @@
-#include "online/match_data.h"
+#include "online/account/match_data.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "online/hub_hooks.h"
+#include "online/account/hub_hooks.h"
 
 #include <deque>
 #include <memory>

@@ -2,8 +2,8 @@
 // layer's cached lists.
 #include <algorithm>
 
-#include "online/backend_manager.h"
-#include "online/invite_answers.h"
+#include "online/account/backend_manager.h"
+#include "online/account/invite_answers.h"
 #include "shell/debug.h"
 #include "shell/hub/world.h"
 #include "shell/popups/popup_alert_data.h"

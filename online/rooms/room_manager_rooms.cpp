@@ -1,5 +1,5 @@
 // The room manager's room operations and the server clock.
-#include "online/room_manager.h"
+#include "online/rooms/room_manager.h"
 #include "online/rooms/service_room_client.h"
 
 #include "platform/engine/engine.h"

@@ -1,7 +1,7 @@
 // Friends, ignoring, and the account screen's operations.
 #include <algorithm>
 
-#include "online/backend_manager.h"
+#include "online/account/backend_manager.h"
 #include "platform/engine/settings_store.h"
 #include "shell/debug.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "online/match_data.h"
+#include "online/account/match_data.h"
 #include "platform/engine/event.h"
 #include "platform/net/backend_client.h"
 #include "platform/net/credential_store.h"
