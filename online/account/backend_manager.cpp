@@ -18,9 +18,11 @@ namespace {
 
 constexpr int kMaxNameAttempts = 5;
 
-bool Is(const BackendError& error, BackendCode code) { return error.code == static_cast<int32_t>(code); }
-
 }  // namespace
+
+bool BackendManager::IsBlocked(const wire::FriendEntry& entry) {
+  return std::find(entry.tags.begin(), entry.tags.end(), TAG_BLOCKED) != entry.tags.end();
+}
 
 BackendManager::BackendManager(BackendManagerSetup setup)
     : setup_(std::move(setup)), credentials_(setup_.data_dir / "credentials.json") {
@@ -164,15 +166,15 @@ void BackendManager::OnLoginFailure(const BackendError& error) {
   loginOK_ = true;
   Debug::LogAPP("Login fehlgeschlagen: " + std::to_string(error.code) + " " + error.message);
   const auto forget = [this] { ForgetStoredLogin(); };
-  if (Is(error, BackendCode::InvalidParams)) {
+  if (error.Is(BackendCode::InvalidParams)) {
     forget();
-  } else if (Is(error, BackendCode::InvalidCredentials)) {
+  } else if (error.Is(BackendCode::InvalidCredentials)) {
     setup_.hooks.alert("BACKEND_LOGIN_INVALID", nullptr);
     forget();
-  } else if (Is(error, BackendCode::AccountNotFound)) {
+  } else if (error.Is(BackendCode::AccountNotFound)) {
     setup_.hooks.alert("BACKEND_USER_NOT_FOUND", nullptr);
     forget();
-  } else if (Is(error, BackendCode::AccountDeleted)) {
+  } else if (error.Is(BackendCode::AccountDeleted)) {
     AccDeleted();
     forget();
   }
@@ -225,7 +227,7 @@ void BackendManager::SetNewDisplayName(std::optional<std::string> name) {
         if (namecontinues_ >= kMaxNameAttempts) {
           loginOK_ = true;
           GetFriendList();
-        } else if (Is(e, BackendCode::NameNotAvailable)) {
+        } else if (e.Is(BackendCode::NameNotAvailable)) {
           SetNewDisplayName(online::RetryName(wanted, setup_.hooks.random));
         } else {
           SetNewDisplayName(std::nullopt);
@@ -300,7 +302,7 @@ void BackendManager::CheckBlock(size_t position) {
       [this, position](const BackendError& e) {
         // Only an answer that the account is gone drops the name; any other failure
         // (no connection, a limit) stops the check without writing the list.
-        if (Is(e, BackendCode::AccountNotFound) && position < blocked.size()) {
+        if (e.Is(BackendCode::AccountNotFound) && position < blocked.size()) {
           blocked.erase(blocked.begin() + static_cast<std::ptrdiff_t>(position));
           CheckBlock(position);
         } else {
@@ -428,7 +430,7 @@ void BackendManager::PushReqIgnore(const std::string& room) {
                           }, nullptr);
                         },
                         [this, room](const BackendError& e) {
-                          if (Is(e, BackendCode::AlreadyFriends)) TagBlocked(room);
+                          if (e.Is(BackendCode::AlreadyFriends)) TagBlocked(room);
                         });
                   },
                   [](const BackendError& e) { Debug::LogAPP("Sperrliste nicht geschrieben: " + e.message); });

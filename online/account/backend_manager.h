@@ -58,6 +58,7 @@ class BackendManager final : public BackendLogin {
                        NO_INTERNET = 6, LOGIN_READY = 7, LEADERBOARD_LOADED = 7;
   static constexpr int MAX_MATCHES = 20, MAX_NAMELEN = 20, MIN_NAMELEN = 3, MAX_FRIEND = 100;
   static constexpr std::string_view TAG_BLOCKED = "blocked";
+  static bool IsBlocked(const net::wire::FriendEntry& entry);
   static constexpr std::string_view TAG_PUSHBLOCKS = "blocks";
 
   // The error is null on success.

@@ -9,16 +9,6 @@ namespace wire = net::wire;
 using net::BackendCode;
 using net::BackendError;
 
-namespace {
-
-bool Is(const BackendError& error, BackendCode code) { return error.code == static_cast<int32_t>(code); }
-
-bool Tagged(const wire::FriendEntry& f) {
-  return std::find(f.tags.begin(), f.tags.end(), BackendManager::TAG_BLOCKED) != f.tags.end();
-}
-
-}  // namespace
-
 void BackendManager::AddFriend(const std::string& backend_id) {
   if (!HasInternet()) return Raise(NO_INTERNET, nullptr);
   client_->Call(wire::FriendAddRequest{backend_id, std::nullopt}, [this](const wire::Empty&) { Raise(ADD_PLAYER, nullptr); },
@@ -42,7 +32,7 @@ void BackendManager::TryAddFriend(const std::string& name, bool withError, bool 
       [this, name, withError, shouldIgnore](const BackendError& e) {
         Debug::LogAPP("Freund nicht hinzugefuegt: " + e.message);
         if (withError) Raise(TRY_ADD_PLAYER, &e);
-        if (Is(e, BackendCode::AlreadyFriends) && shouldIgnore) IgnoreFriend(name);
+        if (e.Is(BackendCode::AlreadyFriends) && shouldIgnore) IgnoreFriend(name);
       });
 }
 
@@ -71,7 +61,7 @@ void BackendManager::BlockFriend(const wire::FriendEntry& friend_record) {
   if (!HasInternet()) return Raise(NO_INTERNET, nullptr);
   const auto cached = std::find_if(friends.begin(), friends.end(),
                                    [&](const wire::FriendEntry& f) { return f.backendId == friend_record.backendId; });
-  if (cached != friends.end() && Tagged(*cached)) {
+  if (cached != friends.end() && BackendManager::IsBlocked(*cached)) {
     RemoveFriend(friend_record);
     return;
   }

@@ -12,10 +12,6 @@ namespace wire = net::wire;
 
 namespace {
 
-bool Tagged(const wire::FriendEntry& f) {
-  return std::find(f.tags.begin(), f.tags.end(), BackendManager::TAG_BLOCKED) != f.tags.end();
-}
-
 const wire::FriendEntry* CachedById(const std::string& backend_id) {
   const auto& list = BackendManager::friends;
   const auto it = std::find_if(list.begin(), list.end(), [&](const wire::FriendEntry& f) { return f.backendId == backend_id; });
@@ -33,7 +29,7 @@ void World::SetAktFriend(const std::string& name) {
 int World::GetFriendCount(bool withBlocked) const {
   const auto& list = BackendManager::friends;
   if (withBlocked) return static_cast<int>(list.size());
-  return static_cast<int>(std::count_if(list.begin(), list.end(), [](const wire::FriendEntry& f) { return !Tagged(f); }));
+  return static_cast<int>(std::count_if(list.begin(), list.end(), [](const wire::FriendEntry& f) { return !BackendManager::IsBlocked(f); }));
 }
 
 bool World::IsBlocked(const wire::FriendEntry* friend_record, const std::string& name) const {
@@ -42,7 +38,7 @@ bool World::IsBlocked(const wire::FriendEntry* friend_record, const std::string&
     return manager && manager->IsBlocked(name);
   }
   const wire::FriendEntry* cached = CachedById(friend_record->backendId);
-  if (cached && Tagged(*cached)) return true;
+  if (cached && BackendManager::IsBlocked(*cached)) return true;
   const auto& names = BackendManager::blocked;
   return std::find(names.begin(), names.end(), friend_record->displayName) != names.end();
 }

@@ -30,7 +30,8 @@ struct BackendError {
   std::string error;
   std::string message;
   std::map<std::string, std::string> details;
-  bool IsTransport() const { return code == static_cast<int32_t>(BackendCode::TransportFailure); }
+  bool Is(BackendCode c) const { return code == static_cast<int32_t>(c); }
+  bool IsTransport() const { return Is(BackendCode::TransportFailure); }
 };
 
 struct BackendClientOptions {

@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::string_view kScene = "UI_Friends";
 
-bool Tagged(const wire::FriendEntry& f) {
-  return std::find(f.tags.begin(), f.tags.end(), BackendManager::TAG_BLOCKED) != f.tags.end();
-}
-
 void FillRow(engine::Node& row, const wire::FriendEntry& f) {
   online::SetRowAvatar(row, "Player_Icon/ImageMask/Image", f.profile.avatarUrl, 4);
   online::SetRowText(row, "Player_Name", f.displayName);
@@ -164,7 +160,7 @@ void Friends::IgnorePressed(bool on) {
 void Friends::DrawFriends() {
   std::vector<wire::FriendEntry> shown;
   std::copy_if(BackendManager::friends.begin(), BackendManager::friends.end(), std::back_inserter(shown),
-               [](const wire::FriendEntry& f) { return !Tagged(f); });
+               [](const wire::FriendEntry& f) { return !BackendManager::IsBlocked(f); });
   friendsFriendsAdapter.Clear();
   friendsFriendsAdapter.AddItemsAt(0, shown);
 }
@@ -173,7 +169,8 @@ void Friends::DrawSearch() { InputEnded(""); }
 
 void Friends::DrawIgnore() {
   std::vector<wire::FriendEntry> shown;
-  std::copy_if(BackendManager::friends.begin(), BackendManager::friends.end(), std::back_inserter(shown), Tagged);
+  std::copy_if(BackendManager::friends.begin(), BackendManager::friends.end(), std::back_inserter(shown),
+               [](const wire::FriendEntry& f) { return BackendManager::IsBlocked(f); });
   friendsIgnoreAdapter.Clear();
   friendsIgnoreAdapter.AddItemsAt(0, shown);
 }

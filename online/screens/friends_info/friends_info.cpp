@@ -14,9 +14,7 @@
 
 namespace {
 
-constexpr std::string_view kScene = "UI_FriendsInfo";
-
-bool Is(const net::BackendError* error, net::BackendCode code) { return error && error->code == static_cast<int32_t>(code); }
+constexpr std::string_view kFriendsInfoScene = "UI_FriendsInfo";
 
 }  // namespace
 
@@ -134,7 +132,7 @@ void FriendsInfo::OnBackendReady(int code, const net::BackendError* error) {
       if (!error) {
         reload();
         online::AlertText(online::FormatKey("Friends_FriendAdded", friend_.displayName));
-      } else if (Is(error, net::BackendCode::AlreadyFriends)) {
+      } else if (error && error->Is(net::BackendCode::AlreadyFriends)) {
         online::AlertText(online::FormatKey("Friends_AlreadyFriends", friend_.displayName));
       } else {
         online::AlertKey("BACKEND_ERROR");
@@ -172,9 +170,9 @@ void FriendsInfo::onPressed(int) {
 }
 
 void FriendsInfo::back() {
-  if (!W || !W->IsSceneLoaded(kScene)) return;
+  if (!W || !W->IsSceneLoaded(kFriendsInfoScene)) return;
   Debug::LogAPP("FriendsInfo back");
-  W->UnloadScene(kScene);
+  W->UnloadScene(kFriendsInfoScene);
   if (W->fromMatchesScreen) {
     W->fromMatchesScreen = false;
     W->SetTouchBlock(false);

@@ -17,7 +17,7 @@ namespace wire = net::wire;
 
 namespace {
 
-constexpr std::string_view kScene = "UI_Highscore";
+constexpr std::string_view kHighscoreScene = "UI_Highscore";
 constexpr std::array<std::string_view, 3> kStatistics = {"PointsWeekly", "PointsMonthly", "wins"};
 // The two ranking colours of the rows: the player's own and everybody else's.
 constexpr gfx::Color kColorRankingPlayer{217, 84, 26, 255};
@@ -159,15 +159,15 @@ void Highscore::onPressed(int) { shell::TriggerAnimation(anim, "BACK"); }
 void Highscore::back() {
   if (!W) return;
   if (W->fromResultScreen) {
-    W->SwitchScreen(kScene, "UI_Game_Result");
+    W->SwitchScreen(kHighscoreScene, "UI_Game_Result");
   } else if (W->fromStatScreen) {
     W->fromStatScreen = false;
-    W->SwitchScreen(kScene, "UI_Statistic");
+    W->SwitchScreen(kHighscoreScene, "UI_Statistic");
   } else if (isInvited) {
-    W->SwitchScreen(kScene, "UI_Hauptmenu");
+    W->SwitchScreen(kHighscoreScene, "UI_Hauptmenu");
     W->ShowHauptmenu();
   } else {
-    W->SwitchScreen(kScene, "UI_Profil");
+    W->SwitchScreen(kHighscoreScene, "UI_Profil");
   }
 }
 

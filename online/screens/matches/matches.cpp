@@ -20,7 +20,7 @@ namespace wire = net::wire;
 
 namespace {
 
-constexpr std::string_view kScene = "UI_Matches";
+constexpr std::string_view kMatchesScene = "UI_Matches";
 
 struct SeatView {
   const std::string* name;
@@ -99,7 +99,7 @@ void Matches::SetActions(bool on) {
 }
 
 void Matches::UnloadScene() {
-  if (W) W->UnloadScene(kScene);
+  if (W) W->UnloadScene(kMatchesScene);
 }
 
 void Matches::PrintMatches() {
@@ -173,12 +173,12 @@ void Matches::onPressed(int) { shell::TriggerAnimation(anim, "BACK"); }
 void Matches::back() {
   if (!W) return;
   if (W->fromResultScreen) {
-    W->SwitchScreen(kScene, "UI_Game_Result");
+    W->SwitchScreen(kMatchesScene, "UI_Game_Result");
   } else if (isInvited) {
-    W->SwitchScreen(kScene, "UI_Hauptmenu");
+    W->SwitchScreen(kMatchesScene, "UI_Hauptmenu");
     W->ShowHauptmenu();
   } else {
-    W->SwitchScreen(kScene, "UI_Profil");
+    W->SwitchScreen(kMatchesScene, "UI_Profil");
   }
 }
 

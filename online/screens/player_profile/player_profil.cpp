@@ -31,8 +31,6 @@ std::string AvatarText(int number) {
 
 size_t Length(const std::string& text) { return core::utf8::Length(text); }
 
-bool Is(const net::BackendError& error, net::BackendCode code) { return error.code == static_cast<int32_t>(code); }
-
 // The avatar write's answer: the choice closes and shows the stored avatar, if the screen
 // is still there.
 void CloseIconPanel(const engine::NodeRef& self) {
@@ -282,7 +280,7 @@ void PlayerProfil::TakeInput(Field field, int result) {
             screen->PrintPlayer();
           },
           [](const net::BackendError& error) {
-            const bool refused = Is(error, net::BackendCode::NameNotAvailable) || Is(error, net::BackendCode::ProfaneDisplayName);
+            const bool refused = error.Is(net::BackendCode::NameNotAvailable) || error.Is(net::BackendCode::ProfaneDisplayName);
             online::AlertKey(refused ? "BACKEND_NAME_NOT_AVAILABLE" : "BACKEND_NAME_UNDEFINED");
           });
       return;
@@ -348,7 +346,7 @@ void PlayerProfil::RegisterPressed() {
 
 void PlayerProfil::PrintBackendError(const net::BackendError& error) {
   Debug::LogAPP("Verknuepfung fehlgeschlagen: " + std::to_string(error.code) + " " + error.error + " " + error.message);
-  if (Is(error, net::BackendCode::InvalidParams)) {
+  if (error.Is(net::BackendCode::InvalidParams)) {
     if (error.details.count("Username")) {
       online::AlertKey("BACKEND_NAME_NOT_AVAILABLE");
     } else if (error.details.count("Email")) {
@@ -356,7 +354,7 @@ void PlayerProfil::PrintBackendError(const net::BackendError& error) {
     } else if (error.details.count("Password")) {
       online::AlertKey("BACKEND_INVALID_PASSWORD");
     }
-  } else if (Is(error, net::BackendCode::AccountAlreadyLinked)) {
+  } else if (error.Is(net::BackendCode::AccountAlreadyLinked)) {
     online::AlertKey("BACKEND_ISREGISTERED");
   } else {
     online::AlertText(error.message);

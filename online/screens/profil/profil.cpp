@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view kScene = "UI_Profil";
+constexpr std::string_view kProfilScene = "UI_Profil";
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void Profil::OnPressed(int code) {
 
 void Profil::Leave(std::string_view scene, bool needs_login) {
   if (!W) return;
-  W->UnloadScene(kScene);
+  W->UnloadScene(kProfilScene);
   const BackendLogin* backend = W->context().backend;
   if (!backend || !backend->HasInternet()) {
     W->SetTouchBlock(false);
@@ -80,23 +80,23 @@ void Profil::MatchesPressed() { Leave("UI_Matches", true); }
 void Profil::HighscorePressed() { Leave("UI_Highscore", true); }
 void Profil::FriendsPressed() { Leave("UI_Friends", true); }
 void Profil::StatsPressed() {
-  if (W) W->SwitchScreen(kScene, "UI_Statistic");
+  if (W) W->SwitchScreen(kProfilScene, "UI_Statistic");
 }
 void Profil::Settings() {
-  if (W) W->SwitchScreen(kScene, "UI_Settings");
+  if (W) W->SwitchScreen(kProfilScene, "UI_Settings");
 }
 void Profil::Manual() {
-  if (W) W->SwitchScreen(kScene, "UI_Manual");
+  if (W) W->SwitchScreen(kProfilScene, "UI_Manual");
 }
 
 void Profil::back() {
   if (!W) return;
-  W->SwitchScreen(kScene, "UI_Hauptmenu");
+  W->SwitchScreen(kProfilScene, "UI_Hauptmenu");
   W->ShowHauptmenu();
 }
 
 void Profil::ok_nointernet(int) {
-  if (World* w = World::getInstance()) w->LoadScene(kScene);
+  if (World* w = World::getInstance()) w->LoadScene(kProfilScene);
 }
 
 void Profil::Erfolge() {
