@@ -29,6 +29,11 @@ function(quintra_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   quintra_warnings(${name})
+  # A test file's own code is thin glue around the libraries it tests, which stay optimised;
+  # unoptimised, a sanitized test file compiles about three times faster.
+  if(QUINTRA_QUICK_TESTS)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   set(properties LABELS "${ARG_LABELS}")
   if(ARG_COST)
     list(APPEND properties COST ${ARG_COST})
