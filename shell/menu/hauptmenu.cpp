@@ -85,6 +85,18 @@ void Hauptmenu::Awake() {
   Debug::Log("Hauptmenu Awake ende");
 }
 
+// A saved game adds a fourth button where the promotion box stands: the box then takes the
+// room left between that button and the hint ticker, smaller.
+void Hauptmenu::FitRecPanelBelowTheButtons() {
+  constexpr float kScaleUnderFourButtons = 0.66f;
+  constexpr float kShiftUnderFourButtons = 85.0f;  // reference units down
+  engine::Node* box = RecPanel.Get();
+  if (!box) return;
+  const bool four = Prefs::SaveGameAvailable();
+  box->transform().scale = glm::vec3(four ? kScaleUnderFourButtons : 1.0f, four ? kScaleUnderFourButtons : 1.0f, 1.0f);
+  box->transform().position.y = four ? kShiftUnderFourButtons : 0.0f;
+}
+
 void Hauptmenu::Start() {
   Debug::Log("Hauptmenu Start");
   if (!W) return;
@@ -93,6 +105,7 @@ void Hauptmenu::Start() {
   pressed_token_ = MenuManager::onPressed.Subscribe(this, &Hauptmenu::OnPressed);
 
   SetNodeActive(buttonContinue, Prefs::SaveGameAvailable());
+  FitRecPanelBelowTheButtons();
   if (ui::Text* label = TextOf(textNewGame)) {
     label->SetKey(Prefs::SaveGameAvailable() ? "Mainmenu_NewGame" : "Mainmenu_PlayOffline");
   }

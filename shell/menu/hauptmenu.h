@@ -56,6 +56,7 @@ class Hauptmenu : public engine::Behaviour {
   engine::Routine Loading(bool advert);
   engine::Routine Promo(bool advert);
   engine::Routine LoadOnline();
+  void FitRecPanelBelowTheButtons();
   void StartLoadOnline();
   // Leaves the main menu for another screen.
   void LeaveFor(std::string_view screen);

@@ -127,6 +127,14 @@ TEST(MainMenu, TheContinueButtonAndTheNewGameLabelFollowTheSavedGame) {
     ASSERT_TRUE(app.WaitForMainMenu()) << c.name;
     EXPECT_EQ(app.driver().IsActive("ButtonContinue"), c.continue_shown) << c.name;
     EXPECT_EQ(app.Text("TextNewGame"), c.new_game_label) << c.name;
+    // The promotion box stays between the last button and the hint ticker.
+    const engine::Node* invite = app.driver().Find("ButtonInvite");
+    const engine::Node* box = app.driver().Find("RecPanel");
+    const engine::Node* ticker = app.driver().Find("HintPanel");
+    ASSERT_TRUE(invite && box && ticker) << c.name;
+    const gfx::Rect below = invite->ReferenceRect(), rec = box->ReferenceRect(), hints = ticker->ReferenceRect();
+    EXPECT_GE(rec.y, below.y + below.h) << c.name;
+    EXPECT_LE(rec.y + rec.h, hints.y) << c.name;
   }
 }
 
