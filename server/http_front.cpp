@@ -1,6 +1,7 @@
 #include "server/http_front.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <thread>
@@ -37,6 +38,11 @@ HttpFront::HttpFront(BackendService& service, HttpOptions options)
   http_->set_keep_alive_max_count(100000);
   // Answers go out whole at once; Nagle would hold them for the client's delayed ACK.
   http_->set_tcp_nodelay(true);
+  http_->set_socket_options([this](socket_t socket) {
+    int on = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    listen_socket_ = socket;
+  });
 
   http_->Post(R"(/v1/([a-z\-]+/[a-z\-]+))", [this](const httplib::Request& request, httplib::Response& response) {
     const auto started = std::chrono::steady_clock::now();
@@ -66,8 +72,12 @@ HttpFront::HttpFront(BackendService& service, HttpOptions options)
 HttpFront::~HttpFront() { Stop(); }
 
 int HttpFront::Bind() {
-  if (options_.port == 0) return http_->bind_to_any_port(options_.bind);
-  return http_->bind_to_port(options_.bind, options_.port) ? options_.port : -1;
+  const int port = options_.port == 0 ? http_->bind_to_any_port(options_.bind)
+                                      : (http_->bind_to_port(options_.bind, options_.port) ? options_.port : -1);
+  // httplib listens with a backlog of 5: a burst of clients connecting at once overflowed it
+  // and waited a second for their SYNs to be sent again. Listening again only widens it.
+  if (port > 0) ::listen(listen_socket_, options_.listen_backlog);
+  return port;
 }
 
 void HttpFront::Run() {

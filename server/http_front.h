@@ -21,6 +21,7 @@ struct HttpOptions {
   size_t max_body = 64 * 1024;
   int read_timeout_ms = 5000;
   int keep_alive_seconds = 5;
+  int listen_backlog = 1024;  // connections accepted by the kernel and not yet by a worker
 };
 
 class HttpFront {
@@ -39,6 +40,7 @@ class HttpFront {
   BackendService& service_;
   HttpOptions options_;
   std::unique_ptr<httplib::Server> http_;
+  int listen_socket_ = -1;  // the socket httplib made to listen on
   std::atomic<bool> run_entered_{false};
   std::atomic<bool> run_returned_{false};
 };

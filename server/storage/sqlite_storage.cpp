@@ -1,6 +1,7 @@
 #include "server/storage/sqlite_storage.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -65,9 +66,18 @@ namespace {
 
 std::atomic<uint64_t> storages_made{0};
 
+// SQLite counts every allocation under one process-wide mutex unless told not to; with a
+// connection per worker that mutex held the reads up. Only possible before its first use:
+// later it answers a misuse, and the counting stays.
+void StopAllocationCounting() {
+  static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)once;
+}
+
 }  // namespace
 
 SqliteStorage::SqliteStorage(std::filesystem::path file) : file_(std::move(file)), serial_(++storages_made) {
+  StopAllocationCounting();
   MigrateSqlite(Local().db);
 }
 
@@ -205,11 +215,15 @@ void SqliteStorage::DeleteAccount(const std::string& id) {
                        "SELECT username_folded FROM accounts WHERE id = ? AND username_folded IS NOT NULL");
   keep.bind(1, id);
   keep.exec();
+  const auto row = RowOf(c, id);
+  if (!row) return;
+  const auto entries = EntriesOf(c, *row);
   // The cascades erase its devices, sessions, data, friends both ways, stats and queues.
-  Query erase = Prepare(c, "DELETE FROM accounts WHERE id = ?");
-  erase.bind(1, id);
+  Query erase = Prepare(c, "DELETE FROM accounts WHERE rowid = ?");
+  erase.bind(1, *row);
   erase.exec();
-  transaction.commit();
+  for (const auto& [name, entry] : entries) ranks_.Move(name, *row, entry, std::nullopt);
+  CommitRanked(transaction, entries);
   BoardsChanged();
 }
 
@@ -390,6 +404,8 @@ void SqliteStorage::WriteStats(const std::string& id, const std::vector<StatReco
   SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
   const auto row = RowOf(c, id);
   if (!row) return;
+  const auto before = EntriesOf(c, *row);
+  std::map<std::string, RankEntry> touched;
   for (const StatRecord& stat : stats) {
     Query s = Prepare(c,
                       "INSERT INTO stats (account, name, value, period) VALUES (?, ?, ?, ?) "
@@ -399,9 +415,31 @@ void SqliteStorage::WriteStats(const std::string& id, const std::vector<StatReco
     s.bind(3, stat.value);
     s.bind(4, stat.period);
     s.exec();
+    touched[stat.name] = RankEntry{stat.value, stat.period};
   }
-  transaction.commit();
+  for (const auto& [name, after] : touched) {
+    const auto was = before.find(name);
+    ranks_.Move(name, *row, was == before.end() ? std::nullopt : std::optional<RankEntry>(was->second), after);
+  }
+  CommitRanked(transaction, touched);
   BoardsChanged();
+}
+
+std::map<std::string, RankEntry> SqliteStorage::EntriesOf(Connection& c, int64_t row) {
+  Query s = Prepare(c, "SELECT name, value, period FROM stats WHERE account = ?");
+  s.bind(1, row);
+  std::map<std::string, RankEntry> out;
+  while (s.executeStep()) out[s.text(0)] = RankEntry{s.int32(1), s.text(2)};
+  return out;
+}
+
+void SqliteStorage::CommitRanked(SQLite::Transaction& transaction, const std::map<std::string, RankEntry>& touched) {
+  try {
+    transaction.commit();
+  } catch (...) {
+    for (const auto& entry : touched) ranks_.Forget(entry.first);
+    throw;
+  }
 }
 
 namespace {
@@ -463,44 +501,42 @@ std::vector<RankedRecord> SqliteStorage::QueryRanks(const std::string& name, con
 std::vector<RankedRecord> SqliteStorage::RankAround(const std::string& name, const std::string& period,
                                                     const std::string& id, int32_t max) {
   Connection& c = Local();
-  SQLite::Transaction transaction(c.db);  // one snapshot for the rank and the window
-  const auto window = [&](int64_t first) {
-    Query rows = Prepare(c, kRankSelect);
-    rows.bind(1, name);
-    rows.bind(2, period);
-    rows.bind(3, max);
-    rows.bind(4, first);
-    return Ranked(rows, static_cast<int32_t>(first));
-  };
-  Query own = Prepare(c,
+  std::optional<RankKey> own;
+  {
+    Query s = Prepare(c,
                       "SELECT s.value, s.account FROM stats s WHERE s.name = ? AND s.period = ? "
                       "AND s.account = (SELECT rowid FROM accounts WHERE id = ?)");
-  own.bind(1, name);
-  own.bind(2, period);
-  own.bind(3, id);
-  if (!own.executeStep()) {
-    Query total = Prepare(c, "SELECT count(*) FROM stats WHERE name = ? AND period = ?");
-    total.bind(1, name);
-    total.bind(2, period);
-    total.executeStep();
-    return window(std::max<int64_t>(0, total.int64(0) - max));
+    s.bind(1, name);
+    s.bind(2, period);
+    s.bind(3, id);
+    if (s.executeStep()) own = RankKey{s.int32(0), s.int64(1)};
   }
-  // The rank is two counts over the index: holders above, and equals who are older.
-  Query above = Prepare(c,
-                        "SELECT (SELECT count(*) FROM stats WHERE name = ?1 AND period = ?2 AND value > ?3) + "
-                        "(SELECT count(*) FROM stats WHERE name = ?1 AND period = ?2 AND value = ?3 AND account < ?4)");
-  above.bind(1, name);
-  above.bind(2, period);
-  above.bind(3, own.int64(0));
-  above.bind(4, own.int64(1));
-  above.executeStep();
-  const int64_t first = std::max<int64_t>(0, above.int64(0) - max / 2);
-  auto rows = window(first);
-  // Near the bottom the window is short: move it up by what is missing.
-  if (rows.size() < static_cast<size_t>(max) && first > 0) {
-    rows = window(std::max<int64_t>(0, first - (max - static_cast<int64_t>(rows.size()))));
+  auto window = ranks_.Around(name, period, own, max);
+  if (!window) {
+    // Read in under the write lock: no write stands between changing the boards and its commit.
+    SQLite::Transaction hold(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+    if (!ranks_.Holds(name, period)) {
+      Query s = Prepare(c, "SELECT value, account FROM stats WHERE name = ? AND period = ?");
+      s.bind(1, name);
+      s.bind(2, period);
+      std::vector<RankKey> keys;
+      while (s.executeStep()) keys.push_back(RankKey{s.int32(0), s.int64(1)});
+      ranks_.Hold(name, period, std::move(keys));
+    }
+    hold.commit();
+    window = ranks_.Around(name, period, own, max);
+    if (!window) return {};
   }
-  return rows;
+  SQLite::Transaction snapshot(c.db);  // one snapshot for the window's accounts
+  std::vector<RankedRecord> out;
+  int32_t position = static_cast<int32_t>(window->first);
+  for (const RankKey& key : window->keys) {
+    Query s = Prepare(c, "SELECT id, display_name, avatar_url FROM accounts WHERE rowid = ?");
+    s.bind(1, key.account);
+    if (s.executeStep()) out.push_back(RankedRecord{position, s.text(0), s.text(1), s.text(2), key.value});
+    ++position;
+  }
+  return out;
 }
 
 void SqliteStorage::RegisterPushToken(const std::string& id, const std::string& token) {

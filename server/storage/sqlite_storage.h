@@ -12,11 +12,13 @@
 #include <thread>
 #include <utility>
 
+#include "server/storage/rank_boards.h"
 #include "server/storage/storage.h"
 
 namespace SQLite {
 class Database;
 class Statement;
+class Transaction;
 }  // namespace SQLite
 
 namespace server {
@@ -101,6 +103,10 @@ class SqliteStorage final : public Storage {
   std::vector<RankedRecord> QueryRanks(const std::string& name, const std::string& period, int32_t start, int32_t max);
   // After a write a board's first page may show: the cached pages are no longer current.
   void BoardsChanged();
+  // Each statistic's entry of the account at row, as it stands in this transaction.
+  std::map<std::string, RankEntry> EntriesOf(Connection& c, int64_t row);
+  // Commits a write the rank boards already show; if that fails they drop what it touched.
+  void CommitRanked(SQLite::Transaction& transaction, const std::map<std::string, RankEntry>& touched);
 
   std::filesystem::path file_;
   const uint64_t serial_;  // tells this storage's connections from an earlier one's at the same address
@@ -116,6 +122,10 @@ class SqliteStorage final : public Storage {
   std::atomic<uint64_t> board_generation_{0};
   std::shared_mutex pages_mutex_;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<const TopPage>> pages_;
+
+  // Writes change the boards while they hold the file's write lock and a board is read in
+  // under that lock too, so the boards follow the commits in their order.
+  RankBoards ranks_;
 };
 
 }  // namespace server

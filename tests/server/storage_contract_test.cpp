@@ -4,7 +4,10 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <random>
 #include <memory>
 #include <thread>
 
@@ -194,6 +197,96 @@ TEST_P(StorageContract, PushQueuesAreBoundedAndExpire) {
   storage->RegisterPushToken(b, "push-1");
   EXPECT_FALSE(storage->OwnsPushToken(a, "push-1"));
   EXPECT_TRUE(storage->ReadPushes("push-1", 0, 50, 10).empty());
+}
+
+// What RankAround must answer, cut from the whole board as the file orders it.
+std::string ExpectedAround(Storage& storage, const std::string& name, const std::string& period, const std::string& id,
+                           int32_t max) {
+  const auto all = storage.RankTop(name, period, 0, 1 << 20);
+  const int64_t size = static_cast<int64_t>(all.size());
+  const int64_t count = std::min<int64_t>(max, size);
+  int64_t first = size - count;
+  for (int64_t i = 0; i < size; ++i) {
+    if (all[static_cast<size_t>(i)].id == id) first = std::clamp<int64_t>(i - max / 2, 0, size - count);
+  }
+  std::string out;
+  for (int64_t i = first; i < first + count; ++i) {
+    const auto& row = all[static_cast<size_t>(i)];
+    out += std::to_string(row.position) + ":" + row.id + "/" + row.display_name + "=" + std::to_string(row.value) + " ";
+  }
+  return out;
+}
+
+std::string Around(Storage& storage, const std::string& name, const std::string& period, const std::string& id,
+                   int32_t max) {
+  std::string out;
+  for (const auto& row : storage.RankAround(name, period, id, max)) {
+    out += std::to_string(row.position) + ":" + row.id + "/" + row.display_name + "=" + std::to_string(row.value) + " ";
+  }
+  return out;
+}
+
+// However a form finds a rank, after any run of writes, renames, period changes and
+// deletions every holder and non-holder sees the window the whole board shows.
+TEST_P(StorageContract, RanksAroundFollowEveryWrite) {
+  std::mt19937 random(11);
+  std::vector<std::string> live;
+  int made = 0;
+  const auto make = [&] { live.push_back(Account(std::to_string(made), "P" + std::to_string(made))), ++made; };
+  for (int i = 0; i < 10; ++i) make();
+  const auto pick = [&] { return live[random() % live.size()]; };
+  for (int step = 0; step < 300; ++step) {
+    const int kind = static_cast<int>(random() % 20);
+    const int32_t value = static_cast<int32_t>(random() % 5);  // few values: many ties
+    if (kind < 11) {
+      storage->WriteStats(pick(), {{"wins", value, ""}});
+    } else if (kind < 15) {
+      storage->WriteStats(pick(), {{"PointsWeekly", value, random() % 3 == 0 ? "W1" : "W2"}});
+    } else if (kind < 17) {
+      storage->WriteStats(pick(), {{"wins", value, ""}, {"PointsWeekly", value + 1, "W2"}, {"wins", value + 2, ""}});
+    } else if (kind < 18) {
+      const std::string id = pick();
+      EXPECT_EQ(storage->SetDisplayName(id, "N" + std::to_string(step), "n" + std::to_string(step)),
+                server::NameOutcome::Set);
+    } else {
+      const size_t at = random() % live.size();
+      storage->DeleteAccount(live[at]);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+      make();
+    }
+    for (const std::string& id : live) {
+      ASSERT_EQ(Around(*storage, "wins", "", id, 5), ExpectedAround(*storage, "wins", "", id, 5)) << "step " << step;
+      ASSERT_EQ(Around(*storage, "PointsWeekly", "W2", id, 4), ExpectedAround(*storage, "PointsWeekly", "W2", id, 4))
+          << "step " << step;
+    }
+    if (step % 50 == 0) {  // the other week, read now and then: a board changes its period
+      ASSERT_EQ(Around(*storage, "PointsWeekly", "W1", live[0], 3), ExpectedAround(*storage, "PointsWeekly", "W1", live[0], 3));
+    }
+  }
+}
+
+// Writers racing each other and the readers leave every board as the file has it.
+TEST_P(StorageContract, RanksStayTrueUnderConcurrentWrites) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 8; ++i) ids.push_back(Account(std::to_string(i)));
+  EXPECT_EQ(Around(*storage, "wins", "", ids[0], 5), "");
+  std::atomic<bool> writing{true};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      std::mt19937 random(static_cast<unsigned>(t));
+      for (int i = 0; i < 40; ++i) {
+        storage->WriteStats(ids[random() % ids.size()], {{"wins", static_cast<int32_t>(random() % 4), ""}});
+      }
+    });
+  }
+  std::thread reader([&] {
+    while (writing) Around(*storage, "wins", "", ids[3], 5);
+  });
+  for (auto& thread : threads) thread.join();
+  writing = false;
+  reader.join();
+  for (const std::string& id : ids) EXPECT_EQ(Around(*storage, "wins", "", id, 5), ExpectedAround(*storage, "wins", "", id, 5));
 }
 
 TEST_P(StorageContract, ManyThreadsAtOnce) {
