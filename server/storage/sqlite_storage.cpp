@@ -24,6 +24,19 @@ struct SqliteStorage::Connection {
   std::map<std::string_view, std::unique_ptr<SQLite::Statement>> statements;
 };
 
+// This process's writers queue on a mutex: waiting on SQLite's own lock polls it with growing
+// sleeps, and under a burst of logins some waited a second while others went by.
+class SqliteStorage::Write {
+ public:
+  Write(SqliteStorage& storage, Connection& c)
+      : lock_(storage.write_mutex_), transaction_(c.db, SQLite::TransactionBehavior::IMMEDIATE) {}
+  void commit() { transaction_.commit(); }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+  SQLite::Transaction transaction_;  // rolled back unless committed, before the lock goes
+};
+
 using Query = SqliteStorage::Query;
 
 namespace {
@@ -145,7 +158,7 @@ std::pair<std::string, bool> SqliteStorage::FindOrCreateDeviceAccount(const std:
                                                                       const std::string& new_id,
                                                                       const std::string& new_name, int64_t now) {
   Connection& c = Local();
-  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Write transaction(*this, c);
   Query find = Prepare(c, "SELECT a.id FROM devices d JOIN accounts a ON a.rowid = d.account WHERE d.device_key = ?");
   find.bind(1, device_key);
   if (auto id = Text(find)) return {*id, false};
@@ -171,7 +184,7 @@ LinkOutcome SqliteStorage::LinkUsername(const std::string& id, const std::string
                                         const std::string& username_folded, const std::string& email,
                                         const std::string& email_folded, const std::string& password_hash) {
   Connection& c = Local();
-  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Write transaction(*this, c);
   Query own = Prepare(c, "SELECT username FROM accounts WHERE id = ?");
   own.bind(1, id);
   if (!own.executeStep()) return LinkOutcome::NoAccount;
@@ -201,15 +214,18 @@ LinkOutcome SqliteStorage::LinkUsername(const std::string& id, const std::string
 
 bool SqliteStorage::UnlinkDevice(const std::string& id, const std::string& device_key) {
   Connection& c = Local();
+  Write write(*this, c);
   Query s = Prepare(c, "DELETE FROM devices WHERE device_key = ? AND account = (SELECT rowid FROM accounts WHERE id = ?)");
   s.bind(1, device_key);
   s.bind(2, id);
-  return s.exec() > 0;
+  const bool unlinked = s.exec() > 0;
+  write.commit();
+  return unlinked;
 }
 
 void SqliteStorage::DeleteAccount(const std::string& id) {
   Connection& c = Local();
-  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Write transaction(*this, c);
   Query keep = Prepare(c,
                        "INSERT OR IGNORE INTO deleted_usernames (username_folded) "
                        "SELECT username_folded FROM accounts WHERE id = ? AND username_folded IS NOT NULL");
@@ -229,7 +245,7 @@ void SqliteStorage::DeleteAccount(const std::string& id) {
 
 NameOutcome SqliteStorage::SetDisplayName(const std::string& id, const std::string& name, const std::string& name_folded) {
   Connection& c = Local();
-  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Write transaction(*this, c);
   Query holder = Prepare(c, "SELECT id FROM accounts WHERE display_folded = ?");
   holder.bind(1, name_folded);
   if (auto other = Text(holder); other && *other != id) return NameOutcome::Taken;
@@ -245,22 +261,28 @@ NameOutcome SqliteStorage::SetDisplayName(const std::string& id, const std::stri
 
 void SqliteStorage::SetAvatar(const std::string& id, const std::string& avatar_url) {
   {
-    Query s = Prepare(Local(), "UPDATE accounts SET avatar_url = ? WHERE id = ?");
+    Connection& c = Local();
+    Write write(*this, c);
+    Query s = Prepare(c, "UPDATE accounts SET avatar_url = ? WHERE id = ?");
     s.bind(1, avatar_url);
     s.bind(2, id);
     s.exec();
+    write.commit();
   }
   BoardsChanged();
 }
 
 void SqliteStorage::CreateSession(const std::string& token_hash, const std::string& id, int64_t expires_at) {
-  Query s = Prepare(Local(),
+  Connection& c = Local();
+  Write write(*this, c);
+  Query s = Prepare(c,
                     "INSERT INTO sessions (token_hash, account, expires_at) "
                     "SELECT ?, rowid, ? FROM accounts WHERE id = ?");
   s.bind(1, token_hash);
   s.bind(2, expires_at);
   s.bind(3, id);
   s.exec();
+  write.commit();
 }
 
 std::optional<std::string> SqliteStorage::SessionAccount(const std::string& token_hash, int64_t now) {
@@ -274,18 +296,20 @@ std::optional<std::string> SqliteStorage::SessionAccount(const std::string& toke
 
 void SqliteStorage::DropExpired(int64_t now) {
   Connection& c = Local();
+  Write write(*this, c);
   Query sessions = Prepare(c, "DELETE FROM sessions WHERE expires_at <= ?");
   sessions.bind(1, now);
   sessions.exec();
   Query pushes = Prepare(c, "DELETE FROM push_messages WHERE expires_at <= ?");
   pushes.bind(1, now);
   pushes.exec();
+  write.commit();
 }
 
 void SqliteStorage::WriteUserData(const std::string& id, const std::map<std::string, std::string>& values,
                                   bool is_public) {
   Connection& c = Local();
-  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Write transaction(*this, c);
   const auto row = RowOf(c, id);
   if (!row) return;
   for (const auto& [key, value] : values) {
@@ -338,7 +362,7 @@ std::map<std::string, StoredValue> SqliteStorage::ReadUserData(const std::string
 
 FriendOutcome SqliteStorage::AddFriend(const std::string& id, const std::string& friend_id) {
   Connection& c = Local();
-  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Write transaction(*this, c);
   const auto row = RowOf(c, id);
   const auto other = RowOf(c, friend_id);
   if (!row || !other) return FriendOutcome::NoAccount;
@@ -355,23 +379,31 @@ FriendOutcome SqliteStorage::AddFriend(const std::string& id, const std::string&
 }
 
 bool SqliteStorage::RemoveFriend(const std::string& id, const std::string& friend_id) {
-  Query s = Prepare(Local(),
+  Connection& c = Local();
+  Write write(*this, c);
+  Query s = Prepare(c,
                     "DELETE FROM friends WHERE account = (SELECT rowid FROM accounts WHERE id = ?) "
                     "AND friend = (SELECT rowid FROM accounts WHERE id = ?)");
   s.bind(1, id);
   s.bind(2, friend_id);
-  return s.exec() > 0;
+  const bool removed = s.exec() > 0;
+  write.commit();
+  return removed;
 }
 
 bool SqliteStorage::SetFriendTags(const std::string& id, const std::string& friend_id,
                                   const std::vector<std::string>& tags) {
-  Query s = Prepare(Local(),
+  Connection& c = Local();
+  Write write(*this, c);
+  Query s = Prepare(c,
                     "UPDATE friends SET tags = ? WHERE account = (SELECT rowid FROM accounts WHERE id = ?) "
                     "AND friend = (SELECT rowid FROM accounts WHERE id = ?)");
   s.bind(1, TagsText(tags));
   s.bind(2, id);
   s.bind(3, friend_id);
-  return s.exec() > 0;
+  const bool set = s.exec() > 0;
+  write.commit();
+  return set;
 }
 
 std::vector<FriendRecord> SqliteStorage::ListFriends(const std::string& id) {
@@ -401,7 +433,7 @@ std::vector<StatRecord> SqliteStorage::ReadStats(const std::string& id) {
 
 void SqliteStorage::WriteStats(const std::string& id, const std::vector<StatRecord>& stats) {
   Connection& c = Local();
-  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Write transaction(*this, c);
   const auto row = RowOf(c, id);
   if (!row) return;
   const auto before = EntriesOf(c, *row);
@@ -433,7 +465,7 @@ std::map<std::string, RankEntry> SqliteStorage::EntriesOf(Connection& c, int64_t
   return out;
 }
 
-void SqliteStorage::CommitRanked(SQLite::Transaction& transaction, const std::map<std::string, RankEntry>& touched) {
+void SqliteStorage::CommitRanked(Write& transaction, const std::map<std::string, RankEntry>& touched) {
   try {
     transaction.commit();
   } catch (...) {
@@ -514,7 +546,7 @@ std::vector<RankedRecord> SqliteStorage::RankAround(const std::string& name, con
   auto window = ranks_.Around(name, period, own, max);
   if (!window) {
     // Read in under the write lock: no write stands between changing the boards and its commit.
-    SQLite::Transaction hold(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+    Write hold(*this, c);
     if (!ranks_.Holds(name, period)) {
       Query s = Prepare(c, "SELECT value, account FROM stats WHERE name = ? AND period = ?");
       s.bind(1, name);
@@ -541,7 +573,7 @@ std::vector<RankedRecord> SqliteStorage::RankAround(const std::string& name, con
 
 void SqliteStorage::RegisterPushToken(const std::string& id, const std::string& token) {
   Connection& c = Local();
-  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Write transaction(*this, c);
   const auto row = RowOf(c, id);
   if (!row) return;
   // A token names one phone: registering it moves it (and drops its queue) to the caller.
@@ -578,7 +610,7 @@ bool SqliteStorage::OwnsPushToken(const std::string& id, const std::string& toke
 std::optional<int64_t> SqliteStorage::QueuePush(const std::string& token, const QueuedPush& message,
                                                 int64_t expires_at, int max_queued) {
   Connection& c = Local();
-  SQLite::Transaction transaction(c.db, SQLite::TransactionBehavior::IMMEDIATE);
+  Write transaction(*this, c);
   Query count = Prepare(c, "SELECT count(*) FROM push_messages WHERE token = ?");
   count.bind(1, token);
   count.executeStep();
@@ -611,10 +643,13 @@ std::vector<QueuedPush> SqliteStorage::ReadPushes(const std::string& token, int6
 }
 
 void SqliteStorage::DropDeliveredPushes(const std::string& token, int64_t up_to) {
-  Query s = Prepare(Local(), "DELETE FROM push_messages WHERE token = ? AND id <= ?");
+  Connection& c = Local();
+  Write write(*this, c);
+  Query s = Prepare(c, "DELETE FROM push_messages WHERE token = ? AND id <= ?");
   s.bind(1, token);
   s.bind(2, up_to);
   s.exec();
+  write.commit();
 }
 
 }  // namespace server

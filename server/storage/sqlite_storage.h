@@ -18,7 +18,6 @@
 namespace SQLite {
 class Database;
 class Statement;
-class Transaction;
 }  // namespace SQLite
 
 namespace server {
@@ -95,6 +94,7 @@ class SqliteStorage final : public Storage {
 
  private:
   struct Connection;
+  class Write;
   Connection& Local();
   // The connection's prepared statement for sql, unbound.
   Query Prepare(Connection& c, std::string_view sql);
@@ -106,12 +106,13 @@ class SqliteStorage final : public Storage {
   // Each statistic's entry of the account at row, as it stands in this transaction.
   std::map<std::string, RankEntry> EntriesOf(Connection& c, int64_t row);
   // Commits a write the rank boards already show; if that fails they drop what it touched.
-  void CommitRanked(SQLite::Transaction& transaction, const std::map<std::string, RankEntry>& touched);
+  void CommitRanked(Write& transaction, const std::map<std::string, RankEntry>& touched);
 
   std::filesystem::path file_;
   const uint64_t serial_;  // tells this storage's connections from an earlier one's at the same address
   std::mutex mutex_;
   std::map<std::thread::id, std::unique_ptr<Connection>> connections_;
+  std::mutex write_mutex_;
 
   // The first page of each board (statistic and period), the leaderboards' usual read.
   // This process's writes retire it, so one server process serves a file.
