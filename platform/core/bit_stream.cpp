@@ -83,6 +83,41 @@ void BitStream::Serialize(uint32_t& value) {
   }
 }
 
+void BitStream::WriteBytes(std::span<const uint8_t> bytes) {
+  if (!writing_ || !Reserve(bytes.size() * 8) || bytes.empty()) return;
+  uint8_t* out = write_ + bit_pos_ / 8;
+  const unsigned offset = bit_pos_ % 8;
+  bit_pos_ += bytes.size() * 8;
+  if (offset == 0) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    return;
+  }
+  // Each byte straddles two: its low bits fill this one, its high bits start the next.
+  for (const uint8_t byte : bytes) {
+    *out = static_cast<uint8_t>(*out | (byte << offset));
+    *++out = static_cast<uint8_t>(byte >> (8 - offset));
+  }
+}
+
+void BitStream::ReadBytes(std::span<uint8_t> bytes) {
+  if (writing_ || !Reserve(bytes.size() * 8)) {
+    std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+    return;
+  }
+  if (bytes.empty()) return;
+  const uint8_t* in = read_ + bit_pos_ / 8;
+  const unsigned offset = bit_pos_ % 8;
+  bit_pos_ += bytes.size() * 8;
+  if (offset == 0) {
+    std::memcpy(bytes.data(), in, bytes.size());
+    return;
+  }
+  for (uint8_t& byte : bytes) {
+    byte = static_cast<uint8_t>((in[0] >> offset) | (in[1] << (8 - offset)));
+    ++in;
+  }
+}
+
 void BitStream::Serialize(int32_t& value) {
   auto bits = static_cast<uint32_t>(value);
   Serialize(bits);
@@ -165,7 +200,7 @@ void BitStream::Serialize(std::optional<std::string>& text) {
     Serialize(is_null);
     if (is_null) return;
     WriteBits(static_cast<uint32_t>(text->size()), 16);
-    for (char c : *text) WriteBits(static_cast<uint8_t>(c), 8);
+    WriteBytes(std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
     return;
   }
   Serialize(is_null);
@@ -179,7 +214,7 @@ void BitStream::Serialize(std::optional<std::string>& text) {
     return;
   }
   std::string value(count, '\0');
-  for (char& c : value) c = static_cast<char>(ReadBits(8));
+  ReadBytes(std::span(reinterpret_cast<uint8_t*>(value.data()), value.size()));
   text = std::move(value);
 }
 

@@ -35,7 +35,7 @@ class Endpoint : public Transport {
       : network_(std::move(network)), link_(std::move(link)), side_(side) {}
   ~Endpoint() override { Close(); }
 
-  void Send(std::vector<uint8_t> message) override {
+  void Send(std::span<const uint8_t> message) override {
     if (!link_->open) return;
     const LinkConditions& c = network_->conditions;
     int64_t jitter = 0;
@@ -46,7 +46,7 @@ class Endpoint : public Transport {
     int64_t arrival = network_->now + c.delay_micros + jitter;
     if (!c.reorder) arrival = std::max(arrival, out.last_arrival);
     out.last_arrival = arrival;
-    out.in_flight.emplace(std::make_pair(arrival, network_->next_sequence++), std::move(message));
+    out.in_flight.emplace(std::make_pair(arrival, network_->next_sequence++), std::vector<uint8_t>(message.begin(), message.end()));
   }
 
   std::optional<std::vector<uint8_t>> Receive() override {

@@ -128,6 +128,8 @@ class Relay {
   TickClock clock_;
   std::array<int32_t, kMaxPlayers> absent_from_{};
   std::array<std::array<SlotQueue, 2>, kMaxPlayers> queues_;
+  // Where messages are encoded; kept, so a steady flow allocates nothing.
+  std::vector<uint8_t> encoded_;
 };
 
 }  // namespace lockstep

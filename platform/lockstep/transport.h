@@ -4,6 +4,7 @@
 // the protocol numbers what needs ordering.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace lockstep {
@@ -11,7 +12,8 @@ namespace lockstep {
 class Transport {
  public:
   virtual ~Transport() = default;
-  virtual void Send(std::vector<uint8_t> message) = 0;
+  // The bytes are the caller's; a link keeps its own copy of what it must hold on to.
+  virtual void Send(std::span<const uint8_t> message) = 0;
   // The next message that has arrived, nothing when none is waiting.
   virtual std::optional<std::vector<uint8_t>> Receive() = 0;
   // False once either end closed the link.

@@ -29,7 +29,7 @@ struct RoomServiceClient::Io {
 class RoomServiceClient::RelayChannel final : public lockstep::Transport {
  public:
   explicit RelayChannel(RoomServiceClient& client) : client_(client) {}
-  void Send(std::vector<uint8_t> message) override {
+  void Send(std::span<const uint8_t> message) override {
     if (IsOpen()) client_.SendFrame(EncodeRoomFrame(RoomChannel::Relay, message));
   }
   std::optional<std::vector<uint8_t>> Receive() override {

@@ -54,7 +54,7 @@ int RoomFront::Bind() {
 
 void RoomFront::Run() {
   Accept();
-  Schedule();
+  Schedule(std::chrono::steady_clock::now());
   io_.run();
 }
 
@@ -70,9 +70,9 @@ void RoomFront::Stop() {
   });
 }
 
-uint32_t RoomFront::NowMs() const {
+uint32_t RoomFront::NowMs(std::chrono::steady_clock::time_point at) const {
   // The service's clock: milliseconds since start, wrapping at 2^32.
-  const auto elapsed = std::chrono::steady_clock::now() - started_;
+  const auto elapsed = at - started_;
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
@@ -131,18 +131,17 @@ void RoomFront::Serve(const LinkEvent& event, const std::vector<uint8_t>& bytes)
   // A link the service has closed meanwhile receives nothing more.
   if (!links_.contains(event.id)) return;
   if (event.lost) return Lost(event.id, event.why);
-  const auto payload = bytes.begin() + static_cast<std::ptrdiff_t>(event.offset);
-  service_.Receive(event.id, net::RoomFrame{event.channel, {payload, payload + static_cast<std::ptrdiff_t>(event.size)}}, NowMs());
+  service_.Receive(event.id, net::RoomFrameView{event.channel, std::span(bytes).subspan(event.offset, event.size)}, NowMs());
 }
 
 void RoomFront::HandOrders() {
   for (auto& worker : workers_) worker->Hand();
 }
 
-void RoomFront::Send(ConnectionId connection, std::vector<uint8_t> frame) {
+void RoomFront::Send(ConnectionId connection, std::span<const uint8_t> frames) {
   auto it = links_.find(connection);
   if (it == links_.end()) return;
-  it->second->StageSend(connection, frame);
+  it->second->StageSend(connection, frames);
 }
 
 void RoomFront::Close(ConnectionId connection) {
@@ -152,13 +151,17 @@ void RoomFront::Close(ConnectionId connection) {
   links_.erase(it);
 }
 
-void RoomFront::Schedule() {
-  timer_.expires_after(std::chrono::milliseconds(options_.tick_ms));
+void RoomFront::Schedule(std::chrono::steady_clock::time_point last_pass) {
+  // A relay due in n ms is due at the pass n ms after this one began: the service's clock
+  // is that pass's moment in whole milliseconds.
+  const uint32_t wait = std::clamp<uint32_t>(service_.MsUntilDue(), 1, std::max<uint32_t>(options_.tick_ms, 1));
+  timer_.expires_at(last_pass + std::chrono::milliseconds(wait));
   timer_.async_wait([this](asio::error_code error) {
     if (error) return;
-    service_.Tick(NowMs());
+    const auto pass = std::chrono::steady_clock::now();
+    service_.Tick(NowMs(pass));
     HandOrders();
-    Schedule();
+    Schedule(pass);
   });
 }
 

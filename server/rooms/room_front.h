@@ -23,7 +23,8 @@ namespace server::rooms {
 struct RoomFrontOptions {
   std::string bind = "127.0.0.1";
   int port = 0;  // 0: any free port
-  // How often the rooms' clocks, pings and times to live are looked at.
+  // The longest wait between passes over the rooms' clocks, pings and times to live; a
+  // pass comes sooner, on the millisecond, when a room's relay is due.
   uint32_t tick_ms = 4;
   // Threads that read and write the links; 0: one less than the cores, at most 4.
   int io_threads = 0;
@@ -52,12 +53,14 @@ class RoomFront final : private RoomSink {
   void Serve(const LinkEvent& event, const std::vector<uint8_t>& bytes);
   // Hands each I/O thread what this pass sent: once per pass, not per frame.
   void HandOrders();
-  void Schedule();
+  // The next pass, counted from when the last one began, so a pass's own work does not
+  // push the ones after it back.
+  void Schedule(std::chrono::steady_clock::time_point last_pass);
   // The peer's end is gone or its bytes are bad: the service hears of it.
   void Lost(ConnectionId id, const std::string& why);
-  uint32_t NowMs() const;
+  uint32_t NowMs(std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now()) const;
 
-  void Send(ConnectionId connection, std::vector<uint8_t> frame) override;
+  void Send(ConnectionId connection, std::span<const uint8_t> frames) override;
   void Close(ConnectionId connection) override;
 
   RoomLimits limits_;
