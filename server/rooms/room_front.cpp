@@ -13,7 +13,9 @@ constexpr std::string_view kChannel = "rooms";
 
 int DefaultIoThreads() {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 1, 4);
+  // The sockets cost far more than the rooms: 1000 busy rooms keep five to six I/O
+  // threads busy beside one room thread.
+  return std::clamp(cores - 1, 1, 8);
 }
 
 RoomFront::RoomFront(RoomLimits limits, SessionCheck sessions, NameOwner names, RoomFrontOptions options)

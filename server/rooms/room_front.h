@@ -26,7 +26,7 @@ struct RoomFrontOptions {
   // The longest wait between passes over the rooms' clocks, pings and times to live; a
   // pass comes sooner, on the millisecond, when a room's relay is due.
   uint32_t tick_ms = 4;
-  // Threads that read and write the links; 0: one less than the cores, at most 4.
+  // Threads that read and write the links; 0: one less than the cores, at most 8.
   int io_threads = 0;
 };
 

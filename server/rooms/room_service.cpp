@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/lockstep/message_queue.h"
 #include "platform/net/room_protocol.h"
 
 namespace server::rooms {
@@ -59,21 +60,14 @@ class RoomService::RelayLink final : public lockstep::Transport {
     sink_.Send(connection_, outbox_);
     outbox_.clear();
   }
-  std::optional<std::vector<uint8_t>> Receive() override {
-    if (inbox_.empty()) return std::nullopt;
-    auto message = std::move(inbox_.front());
-    inbox_.pop_front();
-    held_bytes_ -= message.size();
-    return message;
-  }
+  std::optional<std::span<const uint8_t>> Receive() override { return inbox_.Pop(); }
   bool IsOpen() const override { return open_; }
   // The relay ended this member's part (a late join, a misbehaving peer): its phone hears it.
   void Close() override {
     if (!open_) return;
     Release();
     Lose();
-    inbox_.clear();
-    held_bytes_ = 0;
+    inbox_.Clear();
     net::AppendRoomFrame(outbox_, net::RoomChannel::Room, Text(Json{{"ev", "relayClosed"}}));
     sink_.Send(connection_, outbox_);
     outbox_.clear();
@@ -85,20 +79,17 @@ class RoomService::RelayLink final : public lockstep::Transport {
     outbox_.clear();
   }
   void Arrived(std::span<const uint8_t> message) {
-    if (!open_) return;
-    inbox_.emplace_back(message.begin(), message.end());
-    held_bytes_ += message.size();
+    if (open_) inbox_.Push(message);
   }
   // Bytes that arrived and wait for the relay.
-  size_t HeldBytes() const { return held_bytes_; }
+  size_t HeldBytes() const { return inbox_.WaitingBytes(); }
   ConnectionId connection() const { return connection_; }
 
  private:
   RoomSink& sink_;
   ConnectionId connection_;
   bool open_ = true;
-  std::deque<std::vector<uint8_t>> inbox_;
-  size_t held_bytes_ = 0;
+  lockstep::MessageQueue inbox_;
   // Whole frames; the buffer keeps its room from one tick to the next.
   std::vector<uint8_t> outbox_;
 };
@@ -613,19 +604,22 @@ void RoomService::StartRelay(Room& room) {
 
 void RoomService::RelayFrame(Connection& connection, std::span<const uint8_t> payload, uint32_t now_ms) {
   Room* room = RoomOf(connection);
-  Member* member = room ? MemberOf(*room, connection.id) : nullptr;
-  if (!member || !room->relay) return;
-  auto link = room->links.find(member->actor);
-  // A member outside the roster, or one whose part the relay ended, has no relay here.
-  if (link == room->links.end() || !link->second->IsOpen()) return;
-  link->second->Arrived(payload);
+  if (!room || !room->relay) return;
+  // A member outside the roster, or one whose part the relay ended, has no open link
+  // here; a link stays open only while its member holds the connection it began with.
+  RelayLink* link = nullptr;
+  for (const auto& [actor, candidate] : room->links) {
+    if (candidate->connection() == connection.id && candidate->IsOpen()) link = candidate.get();
+  }
+  if (!link) return;
+  link->Arrived(payload);
   if (room->due_ms && *room->due_ms <= clock_ms_) return UpdateRelay(*room, now_ms);
   // Not due: what came waits for the relay's next update, which takes it in before its
   // clock moves. Between due moments no tick closes, so inputs land in the same ticks as
   // if taken in now, and a forwarded checksum goes out with the next tick either way. A
   // link holding more than a few ticks' worth is taken in now, so the relay's bound on
   // what one peer may have waiting still ends a flood at once.
-  if (link->second->HeldBytes() <= kHeldRelayBytes) return;
+  if (link->HeldBytes() <= kHeldRelayBytes) return;
   room->relay->Update(0);
   EndRunIfFinished(*room);
 }

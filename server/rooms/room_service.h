@@ -3,7 +3,6 @@
 // and the relay of each started room. One thread calls it; the network front feeds it
 // frames and times and carries out what it sends through the sink.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
