@@ -67,7 +67,6 @@ void RoomFront::Stop() {
     timer_.cancel();
     drain_timer_.cancel();
     for (auto& worker : workers_) worker->Stop();
-    links_.clear();
     io_.stop();
   });
 }
@@ -87,9 +86,7 @@ void RoomFront::Accept() {
         const auto protocol = socket.local_endpoint(error).protocol();
         const auto native = error ? -1 : socket.release(error);
         if (!error) {
-          LinkWorker& worker = *workers_[id % workers_.size()];
-          links_[id] = &worker;
-          worker.StageAdopt(id, protocol, native);
+          WorkerOf(id).StageAdopt(id, protocol, native);
         } else {
           core::log::Warning(kChannel, "connection " + std::to_string(id) + " could not be handed to an I/O thread: " + error.message());
           service_.Closed(id, NowMs());
@@ -130,8 +127,7 @@ void RoomFront::Drain() {
 }
 
 void RoomFront::Serve(const LinkEvent& event, const std::vector<uint8_t>& bytes) {
-  // A link the service has closed meanwhile receives nothing more.
-  if (!links_.contains(event.id)) return;
+  // A link the service has closed meanwhile is unknown to it and receives nothing more.
   if (event.lost) return Lost(event.id, event.why);
   service_.Receive(event.id, net::RoomFrameView{event.channel, std::span(bytes).subspan(event.offset, event.size)}, NowMs());
 }
@@ -140,18 +136,13 @@ void RoomFront::HandOrders() {
   for (auto& worker : workers_) worker->Hand();
 }
 
-void RoomFront::Send(ConnectionId connection, std::span<const uint8_t> frames) {
-  auto it = links_.find(connection);
-  if (it == links_.end()) return;
-  it->second->StageSend(connection, frames);
-}
+LinkWorker& RoomFront::WorkerOf(ConnectionId connection) { return *workers_[connection % workers_.size()]; }
 
-void RoomFront::Close(ConnectionId connection) {
-  auto it = links_.find(connection);
-  if (it == links_.end()) return;
-  it->second->StageClose(connection);
-  links_.erase(it);
-}
+// The service sends only to links it knows, and forgets a link as it closes it; the I/O
+// thread drops orders for a link it has lost.
+void RoomFront::Send(ConnectionId connection, std::span<const uint8_t> frames) { WorkerOf(connection).StageSend(connection, frames); }
+
+void RoomFront::Close(ConnectionId connection) { WorkerOf(connection).StageClose(connection); }
 
 void RoomFront::Schedule(std::chrono::steady_clock::time_point last_pass) {
   // A relay due in n ms is due at the pass n ms after this one began: the service's clock
@@ -168,10 +159,8 @@ void RoomFront::Schedule(std::chrono::steady_clock::time_point last_pass) {
 }
 
 void RoomFront::Lost(ConnectionId id, const std::string& why) {
-  auto it = links_.find(id);
-  if (it == links_.end()) return;
+  if (!service_.HasConnection(id)) return;
   core::log::Info(kChannel, "connection " + std::to_string(id) + " " + why);
-  links_.erase(it);
   service_.Closed(id, NowMs());
 }
 

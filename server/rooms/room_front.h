@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <asio.hpp>
@@ -58,6 +57,8 @@ class RoomFront final : private RoomSink {
   void Schedule(std::chrono::steady_clock::time_point last_pass);
   // The peer's end is gone or its bytes are bad: the service hears of it.
   void Lost(ConnectionId id, const std::string& why);
+  // The I/O thread a link lives on, by its id.
+  LinkWorker& WorkerOf(ConnectionId connection);
   uint32_t NowMs(std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now()) const;
 
   void Send(ConnectionId connection, std::span<const uint8_t> frames) override;
@@ -73,8 +74,6 @@ class RoomFront final : private RoomSink {
   RoomService service_;
   // Declared after io_, so they stop before it goes: they wake the room thread through it.
   std::vector<std::unique_ptr<LinkWorker>> workers_;
-  // The I/O thread of each open link.
-  std::unordered_map<ConnectionId, LinkWorker*> links_;
   LinkEvents events_;
   std::atomic<bool> drain_posted_{false};
   ConnectionId next_id_ = 1;

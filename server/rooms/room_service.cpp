@@ -83,7 +83,6 @@ class RoomService::RelayLink final : public lockstep::Transport {
   }
   // Bytes that arrived and wait for the relay.
   size_t HeldBytes() const { return inbox_.WaitingBytes(); }
-  ConnectionId connection() const { return connection_; }
 
  private:
   RoomSink& sink_;
@@ -117,8 +116,15 @@ struct RoomService::Room {
   int32_t next_actor = 1;
   int32_t master = 0;
   std::optional<uint32_t> empty_since;
-  // Links before the relay: the relay goes first and never sees a dead link.
-  std::map<int32_t, std::unique_ptr<RelayLink>> links;  // by actor
+  // Links before the relay: the relay goes first and never sees a dead link. By ascending
+  // actor, each with the connection it began with, so a relay frame finds its link
+  // without touching the others.
+  struct Link {
+    int32_t actor = 0;
+    ConnectionId connection = 0;
+    std::unique_ptr<RelayLink> link;
+  };
+  std::vector<Link> links;
   std::unique_ptr<lockstep::Relay> relay;
   bool relay_started = false;
   uint32_t relay_time_ms = 0;
@@ -425,7 +431,7 @@ void RoomService::DeleteIfAbandoned(Room& room) {
 void RoomService::RemoveMember(Room& room, int32_t actor, uint32_t now_ms) {
   auto it = std::find_if(room.members.begin(), room.members.end(), [&](const Member& m) { return m.actor == actor; });
   if (it == room.members.end()) return;
-  if (auto link = room.links.find(actor); link != room.links.end()) link->second->Lose();
+  if (RelayLink* link = LinkOf(room, actor)) link->Lose();
   room.members.erase(it);
   if (room.master == actor) PassMaster(room);
   NotifyRoom(room, {{"ev", "left"}, {"actor", actor}, {"master", room.master}});
@@ -597,7 +603,7 @@ void RoomService::StartRelay(Room& room) {
   for (Member* member : roster) {
     auto link = std::make_unique<RelayLink>(sink_, member->connection);
     room.relay->AddPeer(*link);
-    room.links[member->actor] = std::move(link);
+    room.links.push_back({member->actor, member->connection, std::move(link)});
   }
   Schedule(room);
 }
@@ -608,8 +614,8 @@ void RoomService::RelayFrame(Connection& connection, std::span<const uint8_t> pa
   // A member outside the roster, or one whose part the relay ended, has no open link
   // here; a link stays open only while its member holds the connection it began with.
   RelayLink* link = nullptr;
-  for (const auto& [actor, candidate] : room->links) {
-    if (candidate->connection() == connection.id && candidate->IsOpen()) link = candidate.get();
+  for (const Room::Link& candidate : room->links) {
+    if (candidate.connection == connection.id && candidate.link->IsOpen()) link = candidate.link.get();
   }
   if (!link) return;
   link->Arrived(payload);
@@ -629,7 +635,7 @@ void RoomService::UpdateRelay(Room& room, uint32_t now_ms) {
   const double seconds = static_cast<uint32_t>(now_ms - room.relay_time_ms) / 1000.0;
   room.relay_time_ms = now_ms;
   room.relay->Update(seconds);
-  for (auto& [actor, link] : room.links) link->Release();
+  for (const Room::Link& link : room.links) link.link->Release();
   if (EndRunIfFinished(room)) return;
   Schedule(room);
 }
@@ -683,7 +689,7 @@ void RoomService::Closed(ConnectionId id, uint32_t now_ms) {
   member->connection = 0;
   member->inactive_since = now_ms;
   UpdateLingering(*room);
-  if (auto link = room->links.find(member->actor); link != room->links.end()) link->second->Lose();
+  if (RelayLink* link = LinkOf(*room, member->actor)) link->Lose();
   if (room->master == member->actor) PassMaster(*room);
   NotifyRoom(*room, {{"ev", "inactive"}, {"actor", member->actor}});
   if (room->relay) UpdateRelay(*room, now_ms);
@@ -712,6 +718,8 @@ void RoomService::Tick(uint32_t now_ms) {
     if (auto it = rooms_by_id_.find(id); it != rooms_by_id_.end()) UpdateRelay(*it->second, now_ms);
   }
 }
+
+bool RoomService::HasConnection(ConnectionId connection) const { return connections_.contains(connection); }
 
 uint32_t RoomService::MsUntilDue() const {
   if (due_.empty()) return UINT32_MAX;
@@ -748,6 +756,13 @@ RoomService::Room* RoomService::RoomOf(const Connection& connection) {
   if (connection.room_id == 0) return nullptr;
   auto it = rooms_by_id_.find(connection.room_id);
   return it == rooms_by_id_.end() ? nullptr : it->second;
+}
+
+RoomService::RelayLink* RoomService::LinkOf(Room& room, int32_t actor) {
+  for (const Room::Link& link : room.links) {
+    if (link.actor == actor) return link.link.get();
+  }
+  return nullptr;
 }
 
 RoomService::Member* RoomService::MemberOf(Room& room, ConnectionId connection) {

@@ -61,6 +61,7 @@ class RoomService {
   uint32_t MsUntilDue() const;
 
   size_t ConnectionCount() const { return connections_.size(); }
+  bool HasConnection(ConnectionId connection) const;
   size_t RoomCount() const { return rooms_.size(); }
 
  private:
@@ -103,6 +104,7 @@ class RoomService {
 
   Room* RoomOf(const Connection& connection);
   Member* MemberOf(Room& room, ConnectionId connection);
+  static RelayLink* LinkOf(Room& room, int32_t actor);
   bool Refuse(Connection& connection, const Json& request, int32_t code, const std::string& why, bool log = true);
   void Notify(ConnectionId connection, const Json& notice);
   void NotifyRoom(const Room& room, const Json& notice);
