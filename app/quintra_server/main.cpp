@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   server::rooms::RoomLimits rooms;
   app.add_option("--rooms-port", rooms_port, "TCP port of the room service; 0 takes a free one; none: no rooms");
   int rooms_io_threads = 0;
-  app.add_option("--rooms-io-threads", rooms_io_threads, "threads that read and write room links; 0: cores - 1, at most 4")
+  app.add_option("--rooms-io-threads", rooms_io_threads, "threads that read and write room links; 0: cores - 1, at most 8")
       ->check(CLI::Range(0, 64))
       ->capture_default_str();
   app.add_option("--rooms-max-connections", rooms.max_connections, "room service connections at most")

@@ -12,7 +12,7 @@ namespace {
 using server::rooms::ConnectionId;
 
 struct CountingSink final : server::rooms::RoomSink {
-  void Send(ConnectionId, std::vector<uint8_t> frame) override { bytes += frame.size(); }
+  void Send(ConnectionId, std::span<const uint8_t> frames) override { bytes += frames.size(); }
   void Close(ConnectionId) override { ++closed; }
   size_t bytes = 0;
   int closed = 0;

@@ -463,7 +463,7 @@ void RoomsByIoThreads(benchmark::State& state) {
 
 BENCHMARK(CommandToVerified)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(RoomsOverTcp)->Arg(100)->Arg(200)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-// The same 1000 rooms over 1, 2, 4 and 6 I/O threads.
-BENCHMARK(RoomsByIoThreads)->Args({1000, 1})->Args({1000, 2})->Args({1000, 4})->Args({1000, 6})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// The same 1000 rooms over 1, 2, 4, 6 and 8 I/O threads.
+BENCHMARK(RoomsByIoThreads)->Args({1000, 1})->Args({1000, 2})->Args({1000, 4})->Args({1000, 6})->Args({1000, 8})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

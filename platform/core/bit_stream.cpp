@@ -48,31 +48,25 @@ bool BitStream::Reserve(size_t bits) {
 }
 
 void BitStream::WriteBits(uint32_t value, int count) {
-  if (!writing_ || !Reserve(static_cast<size_t>(count))) return;
-  for (int i = 0; i < count;) {
-    const size_t byte = bit_pos_ / 8;
-    const int offset = static_cast<int>(bit_pos_ % 8);
-    const int take = std::min(8 - offset, count - i);
-    const uint32_t mask = (1u << take) - 1u;
-    write_[byte] = static_cast<uint8_t>(write_[byte] | (((value >> i) & mask) << offset));
-    i += take;
-    bit_pos_ += static_cast<size_t>(take);
-  }
+  if (!writing_ || count <= 0 || !Reserve(static_cast<size_t>(count))) return;
+  // At most 32 bits from any offset: they touch at most five bytes.
+  const int offset = static_cast<int>(bit_pos_ % 8);
+  const uint64_t bits = (uint64_t{value} & ((uint64_t{1} << count) - 1u)) << offset;
+  uint8_t* out = write_ + bit_pos_ / 8;
+  const int bytes = (offset + count + 7) / 8;
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(out[i] | (bits >> (8 * i)));
+  bit_pos_ += static_cast<size_t>(count);
 }
 
 uint32_t BitStream::ReadBits(int count) {
-  if (writing_ || !Reserve(static_cast<size_t>(count))) return 0;
-  uint32_t value = 0;
-  for (int i = 0; i < count;) {
-    const size_t byte = bit_pos_ / 8;
-    const int offset = static_cast<int>(bit_pos_ % 8);
-    const int take = std::min(8 - offset, count - i);
-    const uint32_t mask = (1u << take) - 1u;
-    value |= ((static_cast<uint32_t>(read_[byte]) >> offset) & mask) << i;
-    i += take;
-    bit_pos_ += static_cast<size_t>(take);
-  }
-  return value;
+  if (writing_ || count <= 0 || !Reserve(static_cast<size_t>(count))) return 0;
+  const int offset = static_cast<int>(bit_pos_ % 8);
+  const uint8_t* in = read_ + bit_pos_ / 8;
+  const int bytes = (offset + count + 7) / 8;
+  uint64_t bits = 0;
+  for (int i = 0; i < bytes; ++i) bits |= uint64_t{in[i]} << (8 * i);
+  bit_pos_ += static_cast<size_t>(count);
+  return static_cast<uint32_t>((bits >> offset) & ((uint64_t{1} << count) - 1u));
 }
 
 void BitStream::Serialize(uint32_t& value) {
@@ -80,6 +74,41 @@ void BitStream::Serialize(uint32_t& value) {
     WriteBits(value, 32);
   } else {
     value = ReadBits(32);
+  }
+}
+
+void BitStream::WriteBytes(std::span<const uint8_t> bytes) {
+  if (!writing_ || !Reserve(bytes.size() * 8) || bytes.empty()) return;
+  uint8_t* out = write_ + bit_pos_ / 8;
+  const unsigned offset = bit_pos_ % 8;
+  bit_pos_ += bytes.size() * 8;
+  if (offset == 0) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    return;
+  }
+  // Each byte straddles two: its low bits fill this one, its high bits start the next.
+  for (const uint8_t byte : bytes) {
+    *out = static_cast<uint8_t>(*out | (byte << offset));
+    *++out = static_cast<uint8_t>(byte >> (8 - offset));
+  }
+}
+
+void BitStream::ReadBytes(std::span<uint8_t> bytes) {
+  if (writing_ || !Reserve(bytes.size() * 8)) {
+    std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+    return;
+  }
+  if (bytes.empty()) return;
+  const uint8_t* in = read_ + bit_pos_ / 8;
+  const unsigned offset = bit_pos_ % 8;
+  bit_pos_ += bytes.size() * 8;
+  if (offset == 0) {
+    std::memcpy(bytes.data(), in, bytes.size());
+    return;
+  }
+  for (uint8_t& byte : bytes) {
+    byte = static_cast<uint8_t>((in[0] >> offset) | (in[1] << (8 - offset)));
+    ++in;
   }
 }
 
@@ -165,7 +194,7 @@ void BitStream::Serialize(std::optional<std::string>& text) {
     Serialize(is_null);
     if (is_null) return;
     WriteBits(static_cast<uint32_t>(text->size()), 16);
-    for (char c : *text) WriteBits(static_cast<uint8_t>(c), 8);
+    WriteBytes(std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
     return;
   }
   Serialize(is_null);
@@ -179,7 +208,7 @@ void BitStream::Serialize(std::optional<std::string>& text) {
     return;
   }
   std::string value(count, '\0');
-  for (char& c : value) c = static_cast<char>(ReadBits(8));
+  ReadBytes(std::span(reinterpret_cast<uint8_t*>(value.data()), value.size()));
   text = std::move(value);
 }
 

@@ -54,6 +54,9 @@ class BitStream {
 
   void WriteBits(uint32_t value, int count);
   uint32_t ReadBits(int count);
+  // Bytes, each as WriteBits(byte, 8) would put it, a whole byte at a time.
+  void WriteBytes(std::span<const uint8_t> bytes);
+  void ReadBytes(std::span<uint8_t> bytes);
 
   // Write or read by mode.
   void Serialize(int32_t& value);

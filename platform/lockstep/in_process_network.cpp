@@ -35,7 +35,7 @@ class Endpoint : public Transport {
       : network_(std::move(network)), link_(std::move(link)), side_(side) {}
   ~Endpoint() override { Close(); }
 
-  void Send(std::vector<uint8_t> message) override {
+  void Send(std::span<const uint8_t> message) override {
     if (!link_->open) return;
     const LinkConditions& c = network_->conditions;
     int64_t jitter = 0;
@@ -46,16 +46,16 @@ class Endpoint : public Transport {
     int64_t arrival = network_->now + c.delay_micros + jitter;
     if (!c.reorder) arrival = std::max(arrival, out.last_arrival);
     out.last_arrival = arrival;
-    out.in_flight.emplace(std::make_pair(arrival, network_->next_sequence++), std::move(message));
+    out.in_flight.emplace(std::make_pair(arrival, network_->next_sequence++), std::vector<uint8_t>(message.begin(), message.end()));
   }
 
-  std::optional<std::vector<uint8_t>> Receive() override {
+  std::optional<std::span<const uint8_t>> Receive() override {
     if (!link_->open) return std::nullopt;
     auto& in_flight = link_->directions[static_cast<size_t>(1 - side_)].in_flight;
     if (in_flight.empty() || in_flight.begin()->first.first > network_->now) return std::nullopt;
-    std::vector<uint8_t> message = std::move(in_flight.begin()->second);
+    received_ = std::move(in_flight.begin()->second);
     in_flight.erase(in_flight.begin());
-    return message;
+    return received_;
   }
 
   bool IsOpen() const override { return link_->open; }
@@ -65,6 +65,8 @@ class Endpoint : public Transport {
   std::shared_ptr<InProcessNetwork::State> network_;
   std::shared_ptr<Link> link_;
   int side_;
+  // The message Receive handed out last.
+  std::vector<uint8_t> received_;
 };
 
 }  // namespace

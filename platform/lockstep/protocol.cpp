@@ -26,12 +26,10 @@ void SerializeBytes(core::BitStream& stream, std::vector<uint8_t>& bytes, size_t
     }
     bytes.resize(count);
   }
-  for (uint8_t& byte : bytes) {
-    if (stream.Writing()) {
-      stream.WriteBits(byte, 8);
-    } else {
-      byte = static_cast<uint8_t>(stream.ReadBits(8));
-    }
+  if (stream.Writing()) {
+    stream.WriteBytes(bytes);
+  } else {
+    stream.ReadBytes(bytes);
   }
 }
 
@@ -121,19 +119,24 @@ size_t BytesNeeded(const Message& message) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeMessage(const Message& message) {
-  std::vector<uint8_t> buffer(BytesNeeded(message));
-  auto stream = core::BitStream::Writer(buffer);
+void EncodeMessage(Message message, std::vector<uint8_t>& out) {
+  // The writer clears what it writes into; the buffer keeps its room for the next message.
+  out.resize(BytesNeeded(message));
+  auto stream = core::BitStream::Writer(out);
   std::visit(
-      [&](const auto& m) {
+      [&](auto& m) {
         using M = std::decay_t<decltype(m)>;
         stream.WriteBits(static_cast<uint32_t>(TypeOf<M>()), 8);
-        M copy = m;  // Serialize serves both directions and so takes a mutable value
-        Serialize(stream, copy);
+        Serialize(stream, m);
       },
       message);
-  if (!stream.Ok()) return {};
-  return stream.WrittenBytes();
+  out.resize(stream.Ok() ? stream.BytesUsed() : 0);
+}
+
+std::vector<uint8_t> EncodeMessage(Message message) {
+  std::vector<uint8_t> out;
+  EncodeMessage(std::move(message), out);
+  return out;
 }
 
 std::optional<Message> DecodeMessage(std::span<const uint8_t> bytes) {

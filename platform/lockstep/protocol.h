@@ -76,7 +76,10 @@ struct ChecksumMessage {
 
 using Message = std::variant<JoinMessage, StartMessage, InputMessage, TickMessage, ChecksumMessage>;
 
-std::vector<uint8_t> EncodeMessage(const Message& message);
+// Taken by value: Serialize serves both directions and so needs a value it may touch.
+std::vector<uint8_t> EncodeMessage(Message message);
+// The same into a buffer the caller keeps, so a steady flow allocates nothing.
+void EncodeMessage(Message message, std::vector<uint8_t>& out);
 // Nothing when the bytes are not a whole, well-formed message.
 std::optional<Message> DecodeMessage(std::span<const uint8_t> bytes);
 

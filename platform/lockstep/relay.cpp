@@ -213,8 +213,10 @@ void Relay::Handle(int32_t peer_index, const ChecksumMessage& checksum) {
   if (!started_) return;
   ChecksumMessage forwarded = checksum;
   forwarded.slot = peers_[static_cast<size_t>(peer_index)].first_slot;
+  EncodeMessage(forwarded, encoded_);
   for (int32_t i = 0; i < static_cast<int32_t>(peers_.size()); ++i) {
-    if (i != peer_index) SendTo(peers_[static_cast<size_t>(i)], forwarded);
+    Peer& peer = peers_[static_cast<size_t>(i)];
+    if (i != peer_index && peer.open && peer.link->IsOpen()) peer.link->Send(encoded_);
   }
 }
 
@@ -234,9 +236,10 @@ void Relay::CloseTick() {
       by_tick.erase(it);
     }
   }
-  const std::vector<uint8_t> bytes = EncodeMessage(message);
+  // Encoded once: every peer gets the same bytes.
+  EncodeMessage(std::move(message), encoded_);
   for (Peer& peer : peers_) {
-    if (peer.open && peer.link->IsOpen()) peer.link->Send(bytes);
+    if (peer.open && peer.link->IsOpen()) peer.link->Send(encoded_);
   }
 }
 
@@ -286,7 +289,9 @@ void Relay::NoticeClosedLinks() {
 }
 
 void Relay::SendTo(Peer& peer, const Message& message) {
-  if (peer.open && peer.link->IsOpen()) peer.link->Send(EncodeMessage(message));
+  if (!peer.open || !peer.link->IsOpen()) return;
+  EncodeMessage(message, encoded_);
+  peer.link->Send(encoded_);
 }
 
 int32_t Relay::OwnerOf(int32_t slot) const {

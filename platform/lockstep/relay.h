@@ -64,8 +64,9 @@ class Relay {
   void SetPlayerAbsent(int32_t slot, int32_t from_tick);
   // How long a started relay has nothing to do but receive: an Update with less time than
   // this only takes in what arrived, as Update(0) does, and the time may be handed over
-  // later, all at once. 0 before the start. A host of many relays updates each once it is
-  // due, and between times only with what arrives.
+  // later, all at once. 0 before the start. A host of many relays may update each only
+  // once it is due: what arrived meanwhile is taken in before the clock moves, and lands
+  // where it would have on arrival.
   double SecondsUntilDue() const;
 
   bool Started() const { return started_; }
@@ -128,6 +129,8 @@ class Relay {
   TickClock clock_;
   std::array<int32_t, kMaxPlayers> absent_from_{};
   std::array<std::array<SlotQueue, 2>, kMaxPlayers> queues_;
+  // Where messages are encoded; kept, so a steady flow allocates nothing.
+  std::vector<uint8_t> encoded_;
 };
 
 }  // namespace lockstep

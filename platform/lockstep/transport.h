@@ -4,16 +4,18 @@
 // the protocol numbers what needs ordering.
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <span>
 
 namespace lockstep {
 
 class Transport {
  public:
   virtual ~Transport() = default;
-  virtual void Send(std::vector<uint8_t> message) = 0;
-  // The next message that has arrived, nothing when none is waiting.
-  virtual std::optional<std::vector<uint8_t>> Receive() = 0;
+  // The bytes are the caller's; a link keeps its own copy of what it must hold on to.
+  virtual void Send(std::span<const uint8_t> message) = 0;
+  // The next message that has arrived, nothing when none is waiting. The bytes are the
+  // link's, valid until the next call on it.
+  virtual std::optional<std::span<const uint8_t>> Receive() = 0;
   // False once either end closed the link.
   virtual bool IsOpen() const = 0;
   virtual void Close() = 0;

@@ -1,17 +1,27 @@
 #include "platform/net/room_frame.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace net {
 
-std::vector<uint8_t> EncodeRoomFrame(RoomChannel channel, std::span<const uint8_t> payload) {
+void AppendRoomFrame(std::vector<uint8_t>& out, RoomChannel channel, std::span<const uint8_t> payload) {
   const uint32_t length = static_cast<uint32_t>(payload.size() + 1);
+  const uint8_t head[5] = {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
+                           static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), static_cast<uint8_t>(channel)};
+  out.insert(out.end(), std::begin(head), std::end(head));
+  out.insert(out.end(), payload.begin(), payload.end());
+}
+
+std::vector<uint8_t> EncodeRoomFrame(RoomChannel channel, std::span<const uint8_t> payload) {
   std::vector<uint8_t> frame;
   frame.reserve(payload.size() + 5);
-  for (int shift = 24; shift >= 0; shift -= 8) frame.push_back(static_cast<uint8_t>(length >> shift));
-  frame.push_back(static_cast<uint8_t>(channel));
-  frame.insert(frame.end(), payload.begin(), payload.end());
+  AppendRoomFrame(frame, channel, payload);
   return frame;
+}
+
+void AppendRoomFrame(std::vector<uint8_t>& out, RoomChannel channel, std::string_view payload) {
+  AppendRoomFrame(out, channel, std::span(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()));
 }
 
 std::vector<uint8_t> EncodeRoomFrame(RoomChannel channel, const std::string& payload) {
@@ -29,6 +39,12 @@ void RoomFrameReader::Feed(std::span<const uint8_t> bytes) {
 }
 
 std::optional<RoomFrame> RoomFrameReader::Next() {
+  auto view = NextView();
+  if (!view) return std::nullopt;
+  return RoomFrame{view->channel, std::vector<uint8_t>(view->payload.begin(), view->payload.end())};
+}
+
+std::optional<RoomFrameView> RoomFrameReader::NextView() {
   if (Failed() || Pending() < 4) return std::nullopt;
   const uint8_t* head = buffer_.data() + read_;
   const uint32_t length = (uint32_t{head[0]} << 24) | (uint32_t{head[1]} << 16) | (uint32_t{head[2]} << 8) | head[3];
@@ -42,9 +58,8 @@ std::optional<RoomFrame> RoomFrameReader::Next() {
     error_ = "a frame names the unknown channel " + std::to_string(channel);
     return std::nullopt;
   }
-  RoomFrame frame{static_cast<RoomChannel>(channel), std::vector<uint8_t>(head + 5, head + 4 + length)};
   read_ += 4 + size_t{length};
-  return frame;
+  return RoomFrameView{static_cast<RoomChannel>(channel), std::span(head + 5, size_t{length} - 1)};
 }
 
 }  // namespace net

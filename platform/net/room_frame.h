@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/lockstep/command.h"
@@ -24,13 +25,24 @@ inline constexpr size_t kLargestRelayTick =
 inline constexpr size_t kMaxRoomFrameBytes = 128 * 1024;
 static_assert(kMaxRoomFrameBytes >= kLargestRelayTick + 1);
 
+// A frame's payload in bytes someone else holds, valid as long as they are.
+struct RoomFrameView {
+  RoomChannel channel = RoomChannel::Room;
+  std::span<const uint8_t> payload;
+};
+
 struct RoomFrame {
   RoomChannel channel = RoomChannel::Room;
   std::vector<uint8_t> payload;
+
+  operator RoomFrameView() const { return {channel, payload}; }
 };
 
 std::vector<uint8_t> EncodeRoomFrame(RoomChannel channel, std::span<const uint8_t> payload);
 std::vector<uint8_t> EncodeRoomFrame(RoomChannel channel, const std::string& payload);
+// The frame at the end of `out`, so frames for one link gather in one buffer.
+void AppendRoomFrame(std::vector<uint8_t>& out, RoomChannel channel, std::span<const uint8_t> payload);
+void AppendRoomFrame(std::vector<uint8_t>& out, RoomChannel channel, std::string_view payload);
 
 // Takes bytes as they arrive and hands out whole frames. Once a frame is bad (a length
 // of 0 or past the bound, an unknown channel) the reader stays failed: the stream can
@@ -42,6 +54,8 @@ class RoomFrameReader {
   void Feed(std::span<const uint8_t> bytes);
   // The next whole frame, nothing while it is incomplete or once the reader failed.
   std::optional<RoomFrame> Next();
+  // The same without a copy: the payload stays valid until the next Feed.
+  std::optional<RoomFrameView> NextView();
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
   // Bytes held of a frame not yet whole.

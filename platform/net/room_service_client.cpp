@@ -6,6 +6,7 @@
 #include <asio.hpp>
 
 #include "platform/core/log.h"
+#include "platform/lockstep/message_queue.h"
 
 namespace net {
 
@@ -29,32 +30,27 @@ struct RoomServiceClient::Io {
 class RoomServiceClient::RelayChannel final : public lockstep::Transport {
  public:
   explicit RelayChannel(RoomServiceClient& client) : client_(client) {}
-  void Send(std::vector<uint8_t> message) override {
+  void Send(std::span<const uint8_t> message) override {
     if (IsOpen()) client_.SendFrame(EncodeRoomFrame(RoomChannel::Relay, message));
   }
-  std::optional<std::vector<uint8_t>> Receive() override {
-    if (inbox_.empty()) return std::nullopt;
-    auto message = std::move(inbox_.front());
-    inbox_.pop_front();
-    return message;
-  }
+  std::optional<std::span<const uint8_t>> Receive() override { return inbox_.Pop(); }
   bool IsOpen() const override { return !closed_ && client_.InRoom(); }
   void Close() override {
     closed_ = true;
-    inbox_.clear();
+    inbox_.Clear();
   }
-  void Arrived(std::vector<uint8_t> message) {
-    if (!closed_) inbox_.push_back(std::move(message));
+  void Arrived(std::span<const uint8_t> message) {
+    if (!closed_) inbox_.Push(message);
   }
   // A new room, a new run.
   void Reopen() {
     closed_ = false;
-    inbox_.clear();
+    inbox_.Clear();
   }
 
  private:
   RoomServiceClient& client_;
-  std::deque<std::vector<uint8_t>> inbox_;
+  lockstep::MessageQueue inbox_;
   bool closed_ = false;
 };
 
@@ -124,7 +120,7 @@ void RoomServiceClient::Receive(std::span<const uint8_t> bytes) {
   io_->frames.Feed(bytes);
   while (auto frame = io_->frames.Next()) {
     if (frame->channel == RoomChannel::Relay) {
-      relay_->Arrived(std::move(frame->payload));
+      relay_->Arrived(frame->payload);
       continue;
     }
     std::vector<RoomNoticeReader::Delivery> deliveries;

@@ -169,7 +169,7 @@ void LinkWorker::Read(const std::shared_ptr<Link>& link) {
       return;
     }
     link->reader.Feed(std::span(link->incoming.data(), count));
-    while (auto frame = link->reader.Next()) Emit(LinkEvent{link->id, false, frame->channel, 0, 0, {}}, frame->payload);
+    while (auto frame = link->reader.NextView()) Emit(LinkEvent{link->id, false, frame->channel, 0, 0, {}}, frame->payload);
     if (link->reader.Failed()) {
       Lose(*link, "sent a bad frame (" + link->reader.Error() + ")");
       return;

@@ -13,7 +13,9 @@ constexpr std::string_view kChannel = "rooms";
 
 int DefaultIoThreads() {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 1, 4);
+  // The sockets cost far more than the rooms: 1000 busy rooms keep five to six I/O
+  // threads busy beside one room thread.
+  return std::clamp(cores - 1, 1, 8);
 }
 
 RoomFront::RoomFront(RoomLimits limits, SessionCheck sessions, NameOwner names, RoomFrontOptions options)
@@ -54,7 +56,7 @@ int RoomFront::Bind() {
 
 void RoomFront::Run() {
   Accept();
-  Schedule();
+  Schedule(std::chrono::steady_clock::now());
   io_.run();
 }
 
@@ -65,14 +67,13 @@ void RoomFront::Stop() {
     timer_.cancel();
     drain_timer_.cancel();
     for (auto& worker : workers_) worker->Stop();
-    links_.clear();
     io_.stop();
   });
 }
 
-uint32_t RoomFront::NowMs() const {
+uint32_t RoomFront::NowMs(std::chrono::steady_clock::time_point at) const {
   // The service's clock: milliseconds since start, wrapping at 2^32.
-  const auto elapsed = std::chrono::steady_clock::now() - started_;
+  const auto elapsed = at - started_;
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
@@ -85,9 +86,7 @@ void RoomFront::Accept() {
         const auto protocol = socket.local_endpoint(error).protocol();
         const auto native = error ? -1 : socket.release(error);
         if (!error) {
-          LinkWorker& worker = *workers_[id % workers_.size()];
-          links_[id] = &worker;
-          worker.StageAdopt(id, protocol, native);
+          WorkerOf(id).StageAdopt(id, protocol, native);
         } else {
           core::log::Warning(kChannel, "connection " + std::to_string(id) + " could not be handed to an I/O thread: " + error.message());
           service_.Closed(id, NowMs());
@@ -128,45 +127,40 @@ void RoomFront::Drain() {
 }
 
 void RoomFront::Serve(const LinkEvent& event, const std::vector<uint8_t>& bytes) {
-  // A link the service has closed meanwhile receives nothing more.
-  if (!links_.contains(event.id)) return;
+  // A link the service has closed meanwhile is unknown to it and receives nothing more.
   if (event.lost) return Lost(event.id, event.why);
-  const auto payload = bytes.begin() + static_cast<std::ptrdiff_t>(event.offset);
-  service_.Receive(event.id, net::RoomFrame{event.channel, {payload, payload + static_cast<std::ptrdiff_t>(event.size)}}, NowMs());
+  service_.Receive(event.id, net::RoomFrameView{event.channel, std::span(bytes).subspan(event.offset, event.size)}, NowMs());
 }
 
 void RoomFront::HandOrders() {
   for (auto& worker : workers_) worker->Hand();
 }
 
-void RoomFront::Send(ConnectionId connection, std::vector<uint8_t> frame) {
-  auto it = links_.find(connection);
-  if (it == links_.end()) return;
-  it->second->StageSend(connection, frame);
-}
+LinkWorker& RoomFront::WorkerOf(ConnectionId connection) { return *workers_[connection % workers_.size()]; }
 
-void RoomFront::Close(ConnectionId connection) {
-  auto it = links_.find(connection);
-  if (it == links_.end()) return;
-  it->second->StageClose(connection);
-  links_.erase(it);
-}
+// The service sends only to links it knows, and forgets a link as it closes it; the I/O
+// thread drops orders for a link it has lost.
+void RoomFront::Send(ConnectionId connection, std::span<const uint8_t> frames) { WorkerOf(connection).StageSend(connection, frames); }
 
-void RoomFront::Schedule() {
-  timer_.expires_after(std::chrono::milliseconds(options_.tick_ms));
+void RoomFront::Close(ConnectionId connection) { WorkerOf(connection).StageClose(connection); }
+
+void RoomFront::Schedule(std::chrono::steady_clock::time_point last_pass) {
+  // A relay due in n ms is due at the pass n ms after this one began: the service's clock
+  // is that pass's moment in whole milliseconds.
+  const uint32_t wait = std::clamp<uint32_t>(service_.MsUntilDue(), 1, std::max<uint32_t>(options_.tick_ms, 1));
+  timer_.expires_at(last_pass + std::chrono::milliseconds(wait));
   timer_.async_wait([this](asio::error_code error) {
     if (error) return;
-    service_.Tick(NowMs());
+    const auto pass = std::chrono::steady_clock::now();
+    service_.Tick(NowMs(pass));
     HandOrders();
-    Schedule();
+    Schedule(pass);
   });
 }
 
 void RoomFront::Lost(ConnectionId id, const std::string& why) {
-  auto it = links_.find(id);
-  if (it == links_.end()) return;
+  if (!service_.HasConnection(id)) return;
   core::log::Info(kChannel, "connection " + std::to_string(id) + " " + why);
-  links_.erase(it);
   service_.Closed(id, NowMs());
 }
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <asio.hpp>
@@ -23,9 +22,10 @@ namespace server::rooms {
 struct RoomFrontOptions {
   std::string bind = "127.0.0.1";
   int port = 0;  // 0: any free port
-  // How often the rooms' clocks, pings and times to live are looked at.
+  // The longest wait between passes over the rooms' clocks, pings and times to live; a
+  // pass comes sooner, on the millisecond, when a room's relay is due.
   uint32_t tick_ms = 4;
-  // Threads that read and write the links; 0: one less than the cores, at most 4.
+  // Threads that read and write the links; 0: one less than the cores, at most 8.
   int io_threads = 0;
 };
 
@@ -52,12 +52,16 @@ class RoomFront final : private RoomSink {
   void Serve(const LinkEvent& event, const std::vector<uint8_t>& bytes);
   // Hands each I/O thread what this pass sent: once per pass, not per frame.
   void HandOrders();
-  void Schedule();
+  // The next pass, counted from when the last one began, so a pass's own work does not
+  // push the ones after it back.
+  void Schedule(std::chrono::steady_clock::time_point last_pass);
   // The peer's end is gone or its bytes are bad: the service hears of it.
   void Lost(ConnectionId id, const std::string& why);
-  uint32_t NowMs() const;
+  // The I/O thread a link lives on, by its id.
+  LinkWorker& WorkerOf(ConnectionId connection);
+  uint32_t NowMs(std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now()) const;
 
-  void Send(ConnectionId connection, std::vector<uint8_t> frame) override;
+  void Send(ConnectionId connection, std::span<const uint8_t> frames) override;
   void Close(ConnectionId connection) override;
 
   RoomLimits limits_;
@@ -70,8 +74,6 @@ class RoomFront final : private RoomSink {
   RoomService service_;
   // Declared after io_, so they stop before it goes: they wake the room thread through it.
   std::vector<std::unique_ptr<LinkWorker>> workers_;
-  // The I/O thread of each open link.
-  std::unordered_map<ConnectionId, LinkWorker*> links_;
   LinkEvents events_;
   std::atomic<bool> drain_posted_{false};
   ConnectionId next_id_ = 1;

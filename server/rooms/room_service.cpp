@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/lockstep/message_queue.h"
 #include "platform/net/room_protocol.h"
 
 namespace server::rooms {
@@ -17,7 +18,7 @@ std::string Text(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<Json> ParseRequest(const std::vector<uint8_t>& payload) {
+std::optional<Json> ParseRequest(std::span<const uint8_t> payload) {
   Json::parser_callback_t shallow = [](int depth, Json::parse_event_t, Json&) { return depth <= kMaxJsonDepth; };
   Json request = Json::parse(payload.begin(), payload.end(), shallow, false);
   if (!request.is_object()) return std::nullopt;
@@ -45,50 +46,51 @@ bool ValidMaxPlayers(int64_t value) { return value >= 2 && value <= 4; }
 }  // namespace
 
 // One member's end of the room's relay: what the member sent on the relay channel waits
-// here for the relay. What the relay sends waits for the room's next due update: a checksum
-// forwarded between ticks goes out with the next tick, in the same write.
+// here for the relay. What the relay sends waits, framed, for the room's next due update:
+// a checksum forwarded between ticks goes out with the next tick, in the same write.
 class RoomService::RelayLink final : public lockstep::Transport {
  public:
   RelayLink(RoomSink& sink, ConnectionId connection) : sink_(sink), connection_(connection) {}
 
-  void Send(std::vector<uint8_t> message) override {
-    if (open_) outbox_.push_back(net::EncodeRoomFrame(net::RoomChannel::Relay, message));
+  void Send(std::span<const uint8_t> message) override {
+    if (open_) net::AppendRoomFrame(outbox_, net::RoomChannel::Relay, message);
   }
   void Release() {
-    for (auto& frame : outbox_) sink_.Send(connection_, std::move(frame));
+    if (outbox_.empty()) return;
+    sink_.Send(connection_, outbox_);
     outbox_.clear();
   }
-  std::optional<std::vector<uint8_t>> Receive() override {
-    if (inbox_.empty()) return std::nullopt;
-    auto message = std::move(inbox_.front());
-    inbox_.pop_front();
-    return message;
-  }
+  std::optional<std::span<const uint8_t>> Receive() override { return inbox_.Pop(); }
   bool IsOpen() const override { return open_; }
   // The relay ended this member's part (a late join, a misbehaving peer): its phone hears it.
   void Close() override {
     if (!open_) return;
     Release();
     Lose();
-    sink_.Send(connection_, net::EncodeRoomFrame(net::RoomChannel::Room, Text(Json{{"ev", "relayClosed"}})));
-  }
-  // The member left or its link is gone: nothing more goes either way.
-  void Lose() {
-    open_ = false;
-    inbox_.clear();
+    inbox_.Clear();
+    net::AppendRoomFrame(outbox_, net::RoomChannel::Room, Text(Json{{"ev", "relayClosed"}}));
+    sink_.Send(connection_, outbox_);
     outbox_.clear();
   }
-  void Arrived(std::vector<uint8_t> message) {
-    if (open_) inbox_.push_back(std::move(message));
+  // The member left or its link is gone: nothing more goes either way. What it sent
+  // before is still the relay's to take in, as it would have been on arrival.
+  void Lose() {
+    open_ = false;
+    outbox_.clear();
   }
-  ConnectionId connection() const { return connection_; }
+  void Arrived(std::span<const uint8_t> message) {
+    if (open_) inbox_.Push(message);
+  }
+  // Bytes that arrived and wait for the relay.
+  size_t HeldBytes() const { return inbox_.WaitingBytes(); }
 
  private:
   RoomSink& sink_;
   ConnectionId connection_;
   bool open_ = true;
-  std::deque<std::vector<uint8_t>> inbox_;
-  std::vector<std::vector<uint8_t>> outbox_;
+  lockstep::MessageQueue inbox_;
+  // Whole frames; the buffer keeps its room from one tick to the next.
+  std::vector<uint8_t> outbox_;
 };
 
 struct RoomService::Member {
@@ -114,8 +116,15 @@ struct RoomService::Room {
   int32_t next_actor = 1;
   int32_t master = 0;
   std::optional<uint32_t> empty_since;
-  // Links before the relay: the relay goes first and never sees a dead link.
-  std::map<int32_t, std::unique_ptr<RelayLink>> links;  // by actor
+  // Links before the relay: the relay goes first and never sees a dead link. By ascending
+  // actor, each with the connection it began with, so a relay frame finds its link
+  // without touching the others.
+  struct Link {
+    int32_t actor = 0;
+    ConnectionId connection = 0;
+    std::unique_ptr<RelayLink> link;
+  };
+  std::vector<Link> links;
   std::unique_ptr<lockstep::Relay> relay;
   bool relay_started = false;
   uint32_t relay_time_ms = 0;
@@ -165,7 +174,7 @@ bool RoomService::Accept(ConnectionId connection, uint32_t now_ms) {
   return true;
 }
 
-void RoomService::Receive(ConnectionId id, net::RoomFrame frame, uint32_t now_ms) {
+void RoomService::Receive(ConnectionId id, net::RoomFrameView frame, uint32_t now_ms) {
   SetNow(now_ms);
   auto it = connections_.find(id);
   if (it == connections_.end()) return;
@@ -180,7 +189,7 @@ void RoomService::Receive(ConnectionId id, net::RoomFrame frame, uint32_t now_ms
       Drop(id, "sent more than " + std::to_string(limits_.relay_frames_per_second) + " relay frames in a second");
       return;
     }
-    RelayFrame(connection, std::move(frame.payload), now_ms);
+    RelayFrame(connection, frame.payload, now_ms);
     return;
   }
   // Counted before parsing, so a flood of garbage is bounded like any other.
@@ -422,7 +431,7 @@ void RoomService::DeleteIfAbandoned(Room& room) {
 void RoomService::RemoveMember(Room& room, int32_t actor, uint32_t now_ms) {
   auto it = std::find_if(room.members.begin(), room.members.end(), [&](const Member& m) { return m.actor == actor; });
   if (it == room.members.end()) return;
-  if (auto link = room.links.find(actor); link != room.links.end()) link->second->Lose();
+  if (RelayLink* link = LinkOf(room, actor)) link->Lose();
   room.members.erase(it);
   if (room.master == actor) PassMaster(room);
   NotifyRoom(room, {{"ev", "left"}, {"actor", actor}, {"master", room.master}});
@@ -594,29 +603,31 @@ void RoomService::StartRelay(Room& room) {
   for (Member* member : roster) {
     auto link = std::make_unique<RelayLink>(sink_, member->connection);
     room.relay->AddPeer(*link);
-    room.links[member->actor] = std::move(link);
+    room.links.push_back({member->actor, member->connection, std::move(link)});
   }
   Schedule(room);
 }
 
-void RoomService::RelayFrame(Connection& connection, std::vector<uint8_t> payload, uint32_t now_ms) {
+void RoomService::RelayFrame(Connection& connection, std::span<const uint8_t> payload, uint32_t now_ms) {
   Room* room = RoomOf(connection);
-  Member* member = room ? MemberOf(*room, connection.id) : nullptr;
-  if (!member || !room->relay) return;
-  auto link = room->links.find(member->actor);
-  // A member outside the roster, or one whose part the relay ended, has no relay here.
-  if (link == room->links.end() || !link->second->IsOpen()) return;
-  link->second->Arrived(std::move(payload));
+  if (!room || !room->relay) return;
+  // A member outside the roster, or one whose part the relay ended, has no open link
+  // here; a link stays open only while its member holds the connection it began with.
+  RelayLink* link = nullptr;
+  for (const Room::Link& candidate : room->links) {
+    if (candidate.connection == connection.id && candidate.link->IsOpen()) link = candidate.link.get();
+  }
+  if (!link) return;
+  link->Arrived(payload);
   if (room->due_ms && *room->due_ms <= clock_ms_) return UpdateRelay(*room, now_ms);
-  // Not due: the relay takes in what came (a checksum it forwards goes out with the next
-  // tick) and its clock gets the time later, in one piece, which closes the same ticks at
-  // the same moments.
+  // Not due: what came waits for the relay's next update, which takes it in before its
+  // clock moves. Between due moments no tick closes, so inputs land in the same ticks as
+  // if taken in now, and a forwarded checksum goes out with the next tick either way. A
+  // link holding more than a few ticks' worth is taken in now, so the relay's bound on
+  // what one peer may have waiting still ends a flood at once.
+  if (link->HeldBytes() <= kHeldRelayBytes) return;
   room->relay->Update(0);
-  if (!room->relay->Finished()) return;
-  core::log::Info(kChannel, "room '" + room->name + "': the run ended, no relay link is left");
-  Unschedule(*room);
-  room->relay.reset();
-  room->links.clear();
+  EndRunIfFinished(*room);
 }
 
 void RoomService::UpdateRelay(Room& room, uint32_t now_ms) {
@@ -624,15 +635,18 @@ void RoomService::UpdateRelay(Room& room, uint32_t now_ms) {
   const double seconds = static_cast<uint32_t>(now_ms - room.relay_time_ms) / 1000.0;
   room.relay_time_ms = now_ms;
   room.relay->Update(seconds);
-  for (auto& [actor, link] : room.links) link->Release();
-  if (room.relay->Finished()) {
-    core::log::Info(kChannel, "room '" + room.name + "': the run ended, no relay link is left");
-    Unschedule(room);
-    room.relay.reset();
-    room.links.clear();
-    return;
-  }
+  for (const Room::Link& link : room.links) link.link->Release();
+  if (EndRunIfFinished(room)) return;
   Schedule(room);
+}
+
+bool RoomService::EndRunIfFinished(Room& room) {
+  if (!room.relay->Finished()) return false;
+  core::log::Info(kChannel, "room '" + room.name + "': the run ended, no relay link is left");
+  Unschedule(room);
+  room.relay.reset();
+  room.links.clear();
+  return true;
 }
 
 void RoomService::Schedule(Room& room) {
@@ -675,7 +689,7 @@ void RoomService::Closed(ConnectionId id, uint32_t now_ms) {
   member->connection = 0;
   member->inactive_since = now_ms;
   UpdateLingering(*room);
-  if (auto link = room->links.find(member->actor); link != room->links.end()) link->second->Lose();
+  if (RelayLink* link = LinkOf(*room, member->actor)) link->Lose();
   if (room->master == member->actor) PassMaster(*room);
   NotifyRoom(*room, {{"ev", "inactive"}, {"actor", member->actor}});
   if (room->relay) UpdateRelay(*room, now_ms);
@@ -703,6 +717,14 @@ void RoomService::Tick(uint32_t now_ms) {
   for (const uint64_t id : due) {
     if (auto it = rooms_by_id_.find(id); it != rooms_by_id_.end()) UpdateRelay(*it->second, now_ms);
   }
+}
+
+bool RoomService::HasConnection(ConnectionId connection) const { return connections_.contains(connection); }
+
+uint32_t RoomService::MsUntilDue() const {
+  if (due_.empty()) return UINT32_MAX;
+  const uint64_t next = due_.begin()->first;
+  return next <= clock_ms_ ? 0 : static_cast<uint32_t>(std::min<uint64_t>(next - clock_ms_, UINT32_MAX));
 }
 
 void RoomService::SweepConnections(uint32_t now_ms) {
@@ -736,6 +758,13 @@ RoomService::Room* RoomService::RoomOf(const Connection& connection) {
   return it == rooms_by_id_.end() ? nullptr : it->second;
 }
 
+RoomService::RelayLink* RoomService::LinkOf(Room& room, int32_t actor) {
+  for (const Room::Link& link : room.links) {
+    if (link.actor == actor) return link.link.get();
+  }
+  return nullptr;
+}
+
 RoomService::Member* RoomService::MemberOf(Room& room, ConnectionId connection) {
   if (connection == 0) return nullptr;
   for (Member& member : room.members) {
@@ -757,14 +786,20 @@ bool RoomService::Refuse(Connection& connection, const Json& request, int32_t co
 }
 
 void RoomService::Notify(ConnectionId connection, const Json& notice) {
-  sink_.Send(connection, net::EncodeRoomFrame(net::RoomChannel::Room, Text(notice)));
+  FrameNotice(notice);
+  sink_.Send(connection, notice_frame_);
 }
 
 void RoomService::NotifyRoom(const Room& room, const Json& notice) {
-  const std::vector<uint8_t> frame = net::EncodeRoomFrame(net::RoomChannel::Room, Text(notice));
+  FrameNotice(notice);
   for (const Member& member : room.members) {
-    if (member.connection != 0) sink_.Send(member.connection, frame);
+    if (member.connection != 0) sink_.Send(member.connection, notice_frame_);
   }
+}
+
+void RoomService::FrameNotice(const Json& notice) {
+  notice_frame_.clear();
+  net::AppendRoomFrame(notice_frame_, net::RoomChannel::Room, Text(notice));
 }
 
 void RoomService::Drop(ConnectionId connection, const std::string& why) {

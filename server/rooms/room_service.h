@@ -3,12 +3,12 @@
 // and the relay of each started room. One thread calls it; the network front feeds it
 // frames and times and carries out what it sends through the sink.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,7 +38,8 @@ using NameOwner = std::function<std::optional<std::string>(std::string_view room
 class RoomSink {
  public:
   virtual ~RoomSink() = default;
-  virtual void Send(ConnectionId connection, std::vector<uint8_t> frame) = 0;
+  // One or more whole frames, in the caller's bytes: the sink copies what it keeps.
+  virtual void Send(ConnectionId connection, std::span<const uint8_t> frames) = 0;
   virtual void Close(ConnectionId connection) = 0;
 };
 
@@ -49,13 +50,18 @@ class RoomService {
 
   // False when the service holds its maximum of connections; the front then closes it.
   bool Accept(ConnectionId connection, uint32_t now_ms);
-  void Receive(ConnectionId connection, net::RoomFrame frame, uint32_t now_ms);
+  void Receive(ConnectionId connection, net::RoomFrameView frame, uint32_t now_ms);
   // The link ended (either side); the member, if any, goes inactive for its time to live.
   void Closed(ConnectionId connection, uint32_t now_ms);
   // Pings, silence, deadlines, times to live and the relays' clocks.
   void Tick(uint32_t now_ms);
 
+  // Milliseconds from the last moment the service was given until the next relay is due;
+  // the largest value when none runs.
+  uint32_t MsUntilDue() const;
+
   size_t ConnectionCount() const { return connections_.size(); }
+  bool HasConnection(ConnectionId connection) const;
   size_t RoomCount() const { return rooms_.size(); }
 
  private:
@@ -74,7 +80,7 @@ class RoomService {
   void SetRoomState(Connection& connection, const Json& request);
   void SetPlayerProperties(Connection& connection, const Json& request);
   void RaiseEvent(Connection& connection, const Json& request, uint32_t now_ms);
-  void RelayFrame(Connection& connection, std::vector<uint8_t> payload, uint32_t now_ms);
+  void RelayFrame(Connection& connection, std::span<const uint8_t> payload, uint32_t now_ms);
 
   Room* CreateRoom(Connection& connection, std::string name, int32_t max_players, bool visible, const Json& request);
   void Enter(Connection& connection, Room& room, bool created);
@@ -82,6 +88,8 @@ class RoomService {
   void PassMaster(Room& room);
   void StartRelay(Room& room);
   void UpdateRelay(Room& room, uint32_t now_ms);
+  // The run is over once no relay link is left; true when it was.
+  bool EndRunIfFinished(Room& room);
   void Schedule(Room& room);
   void Unschedule(Room& room);
   void UpdateLingering(Room& room);
@@ -91,12 +99,16 @@ class RoomService {
   // Connect deadlines, silence and pings: counted in seconds, so looked at every so often.
   void SweepConnections(uint32_t now_ms);
   static constexpr uint64_t kConnectionSweepMs = 50;
+  // Relay bytes a link may hold between its room's due moments before they are taken in.
+  static constexpr size_t kHeldRelayBytes = size_t{64} << 10;
 
   Room* RoomOf(const Connection& connection);
   Member* MemberOf(Room& room, ConnectionId connection);
+  static RelayLink* LinkOf(Room& room, int32_t actor);
   bool Refuse(Connection& connection, const Json& request, int32_t code, const std::string& why, bool log = true);
   void Notify(ConnectionId connection, const Json& notice);
   void NotifyRoom(const Room& room, const Json& notice);
+  void FrameNotice(const Json& notice);
   void Drop(ConnectionId connection, const std::string& why);
   Json Describe(const Room& room) const;
   static Json Describe(const Member& member);
@@ -106,6 +118,8 @@ class RoomService {
   SessionCheck sessions_;
   NameOwner names_;
   RoomSink& sink_;
+  // Where notices are framed; kept, so each does not allocate its own.
+  std::vector<uint8_t> notice_frame_;
   std::unordered_map<ConnectionId, Connection> connections_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;  // by app key and name
   // Relay frames find their room by id, not by name.

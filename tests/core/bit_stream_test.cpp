@@ -101,6 +101,49 @@ TEST(BitStream, LowWordOfA64BitValueComesFirst) {
   EXPECT_EQ(r.ReadBits(32), 0x11223344u);
 }
 
+TEST(BitStream, BytesAtATimeLieAsBitsEightAtATimeDoAtEveryOffset) {
+  const std::vector<uint8_t> bytes{0x00, 0xFF, 0x81, 0x5A, 0x01, 0x80, 0xC3};
+  for (int offset = 0; offset < 8; ++offset) {
+    std::array<uint8_t, 16> by_bits{};
+    std::array<uint8_t, 16> by_bytes{};
+    BitStream a = BitStream::Writer(by_bits);
+    BitStream b = BitStream::Writer(by_bytes);
+    a.WriteBits(0x5u, offset);
+    b.WriteBits(0x5u, offset);
+    for (uint8_t byte : bytes) a.WriteBits(byte, 8);
+    b.WriteBytes(bytes);
+    a.WriteBits(1, 1);
+    b.WriteBits(1, 1);
+    EXPECT_EQ(by_bytes, by_bits) << "offset " << offset;
+    EXPECT_EQ(b.BitPosition(), a.BitPosition()) << "offset " << offset;
+
+    BitStream r = BitStream::Reader(by_bits);
+    EXPECT_EQ(r.ReadBits(offset), offset == 0 ? 0u : 0x5u & ((1u << offset) - 1u));
+    std::vector<uint8_t> read(bytes.size());
+    r.ReadBytes(read);
+    EXPECT_EQ(read, bytes) << "offset " << offset;
+    EXPECT_EQ(r.ReadBits(1), 1u) << "offset " << offset;
+    EXPECT_TRUE(r.Ok());
+  }
+}
+
+TEST(BitStream, BytesPastTheEndFailWithoutTouchingTheBuffer) {
+  std::array<uint8_t, 4> buffer{};
+  BitStream w = BitStream::Writer(buffer);
+  w.WriteBits(1, 3);
+  const std::vector<uint8_t> four(4, 0xFF);
+  w.WriteBytes(four);
+  EXPECT_EQ(w.Error(), BitStreamError::BufferFull);
+  EXPECT_EQ(buffer, (std::array<uint8_t, 4>{1, 0, 0, 0}));
+
+  BitStream r = BitStream::Reader(buffer);
+  r.ReadBits(3);
+  std::vector<uint8_t> read(4, 7);
+  r.ReadBytes(read);
+  EXPECT_EQ(r.Error(), BitStreamError::EndOfData);
+  EXPECT_EQ(read, std::vector<uint8_t>(4, 0));
+}
+
 TEST(BitStream, ReadingPastTheEndFailsAndYieldsZeros) {
   const std::array<uint8_t, 3> bytes{0xFF, 0xFF, 0xFF};
   BitStream r = BitStream::Reader(bytes);

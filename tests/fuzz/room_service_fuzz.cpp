@@ -11,12 +11,16 @@
 namespace {
 
 struct CheckingSink final : server::rooms::RoomSink {
-  void Send(server::rooms::ConnectionId, std::vector<uint8_t> frame) override {
+  // Whole frames only, at least one; every room notice is JSON.
+  void Send(server::rooms::ConnectionId, std::span<const uint8_t> frames) override {
     net::RoomFrameReader reader;
-    reader.Feed(frame);
-    auto whole = reader.Next();
-    if (!whole || reader.Pending() != 0) std::abort();
-    if (whole->channel == net::RoomChannel::Room && !nlohmann::json::accept(whole->payload)) std::abort();
+    reader.Feed(frames);
+    bool any = false;
+    while (auto whole = reader.NextView()) {
+      any = true;
+      if (whole->channel == net::RoomChannel::Room && !nlohmann::json::accept(whole->payload.begin(), whole->payload.end())) std::abort();
+    }
+    if (!any || reader.Failed() || reader.Pending() != 0) std::abort();
   }
   void Close(server::rooms::ConnectionId connection) override { closed[connection] = true; }
   std::map<server::rooms::ConnectionId, bool> closed;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ using Sent = std::vector<std::pair<uint32_t, std::vector<uint8_t>>>;
 using Frames = std::map<ConnectionId, Sent>;
 
 struct RecordingSink final : server::rooms::RoomSink {
-  void Send(ConnectionId connection, std::vector<uint8_t> frame) override { frames[connection].emplace_back(now, std::move(frame)); }
+  void Send(ConnectionId connection, std::span<const uint8_t> bytes) override {
+    frames[connection].emplace_back(now, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  }
   void Close(ConnectionId connection) override { frames[connection].emplace_back(now, std::vector<uint8_t>()); }
   uint32_t now = 0;
   Frames frames;
@@ -71,6 +74,10 @@ class Service {
     ++room.sequence;
   }
 
+  void Send(ConnectionId id, const lockstep::Message& message, uint32_t now) {
+    sink_.now = now;
+    service_.Receive(id, Relay(message), now);
+  }
   void Lose(ConnectionId id, uint32_t now) {
     sink_.now = now;
     service_.Closed(id, now);
@@ -175,6 +182,87 @@ TEST(RoomSchedule, ARoomsRunIsTheSameAloneAndAmongManyRooms) {
       EXPECT_LT(int64_t{moments[n - 1] - 4} * 60, due_sixtieths) << "tick " << n << " closed late";
     }
   }
+}
+
+// Every frame a member was sent, each with its moment.
+struct Received {
+  uint32_t now = 0;
+  net::RoomFrame frame;
+};
+
+std::vector<Received> FramesOf(const Sent& sent) {
+  net::RoomFrameReader reader;
+  std::vector<Received> out;
+  for (const auto& [now, bytes] : sent) {
+    reader.Feed(bytes);
+    while (auto frame = reader.Next()) out.push_back({now, std::move(*frame)});
+  }
+  return out;
+}
+
+std::optional<lockstep::Message> RelayMessage(const Received& received) {
+  if (received.frame.channel != net::RoomChannel::Relay) return std::nullopt;
+  return lockstep::DecodeMessage(received.frame.payload);
+}
+
+TEST(RoomSchedule, EveryMemberIsSentTheSameBytesForATick) {
+  Service service(0);
+  FourInARoom room = service.Open("same", 1, kStart);
+  int32_t tick = 1;
+  for (uint32_t now = kStart; now <= kStart + 500; ++now) {
+    if (now % 4 == 0) service.Tick(now);
+    if ((now - kStart) % 17 == 5) service.Play(room, tick++, now);
+  }
+  std::map<ConnectionId, std::vector<std::vector<uint8_t>>> ticks;
+  for (ConnectionId id : room.ids) {
+    for (const Received& received : FramesOf(service.frames().at(id))) {
+      auto message = RelayMessage(received);
+      if (message && std::holds_alternative<lockstep::TickMessage>(*message)) ticks[id].push_back(received.frame.payload);
+    }
+  }
+  ASSERT_GT(ticks[room.ids[0]].size(), 20u);
+  for (ConnectionId id : room.ids) EXPECT_EQ(ticks[id], ticks[room.ids[0]]) << "member " << id;
+}
+
+TEST(RoomSchedule, WhatALostMemberSentBeforeItsLinkWentStillCounts) {
+  // A checksum that arrives between due moments waits for the relay; the member's link
+  // goes before the relay is due, and the others still hear the checksum.
+  Service service(0);
+  FourInARoom room = service.Open("lost", 1, kStart);
+  for (uint32_t now = kStart; now <= kStart + 60; now += 4) service.Tick(now);
+  service.Send(room.ids[2], lockstep::ChecksumMessage{-1, 1, 0xfeedu}, kStart + 62);
+  service.Lose(room.ids[2], kStart + 62);
+  for (uint32_t now = kStart + 64; now <= kStart + 120; now += 4) service.Tick(now);
+  for (const ConnectionId id : {room.ids[0], room.ids[1], room.ids[3]}) {
+    int forwarded = 0;
+    for (const Received& received : FramesOf(service.frames().at(id))) {
+      auto message = RelayMessage(received);
+      if (!message || !std::holds_alternative<lockstep::ChecksumMessage>(*message)) continue;
+      const auto& checksum = std::get<lockstep::ChecksumMessage>(*message);
+      forwarded += checksum.slot == 2 && checksum.tick == 1 && checksum.checksum == 0xfeedu;
+    }
+    EXPECT_EQ(forwarded, 1) << "member " << id;
+  }
+}
+
+TEST(RoomSchedule, AFloodOfRelayBytesEndsTheLinkAtOnceNotAtTheNextDueMoment) {
+  Service service(0);
+  FourInARoom room = service.Open("flood", 1, kStart);
+  for (uint32_t now = kStart; now <= kStart + 56; now += 4) service.Tick(now);
+  // Between due moments: far more player data than the relay lets one peer have waiting.
+  const uint32_t flood_at = kStart + 58;
+  const std::vector<uint8_t> block(lockstep::kMaxPlayerDataBytes, 9);
+  for (uint32_t sequence = 1; sequence <= 80; ++sequence) {
+    service.Send(room.ids[1], lockstep::InputMessage{lockstep::InputKind::PlayerData, 0, sequence, 10, block}, flood_at);
+  }
+  std::optional<uint32_t> closed_at;
+  for (const Received& received : FramesOf(service.frames().at(room.ids[1]))) {
+    if (received.frame.channel != net::RoomChannel::Room) continue;
+    const auto notice = nlohmann::json::parse(received.frame.payload.begin(), received.frame.payload.end());
+    if (notice.value("ev", "") == "relayClosed") closed_at = received.now;
+  }
+  ASSERT_TRUE(closed_at.has_value());
+  EXPECT_EQ(*closed_at, flood_at);
 }
 
 }  // namespace
