@@ -22,9 +22,10 @@ bool KnownStatistic(const std::string& name) {
 
 wire::LeaderboardAnswer Board(std::vector<RankedRecord> rows) {
   wire::LeaderboardAnswer answer;
+  answer.entries.reserve(rows.size());
   for (RankedRecord& row : rows) {
-    answer.entries.push_back(wire::LeaderboardEntry{row.position, row.id, row.display_name, row.value,
-                                                    wire::Profile{row.display_name, row.avatar_url}});
+    answer.entries.push_back(wire::LeaderboardEntry{row.position, std::move(row.id), row.display_name, row.value,
+                                                    wire::Profile{std::move(row.display_name), std::move(row.avatar_url)}});
   }
   return answer;
 }
