@@ -76,6 +76,9 @@ TEST(RoomBadInput, AReaderThatNeverReadsIsDroppedWhileItsRoomPlaysOn) {
   server::rooms::RoomLimits limits;
   limits.max_send_queue_bytes = 64 * 1024;
   limits.requests_per_second = 1000000;
+  // The burst takes seconds under the sanitizers, and the others read nothing meanwhile:
+  // the drop must come from the queue, never from their silence.
+  limits.silence_ms = 120000;
   RoomFixture fixture(limits);
   RawRoomClient host = fixture.Player("Hanna");
   RawRoomClient fast = fixture.Player("Fritz");
