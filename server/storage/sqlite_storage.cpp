@@ -116,6 +116,18 @@ void SqliteStorage::BoardsChanged() {
   pages_.clear();
 }
 
+template <class... Values>
+int SqliteStorage::WriteOne(std::string_view sql, const Values&... values) {
+  Connection& c = Local();
+  Write write(*this, c);
+  Query s = Prepare(c, sql);
+  int index = 0;
+  (s.bind(++index, values), ...);
+  const int changed = s.exec();
+  write.commit();
+  return changed;
+}
+
 SqliteStorage::Query SqliteStorage::Prepare(Connection& c, std::string_view sql) {
   auto& slot = c.statements[sql];
   if (!slot) {
@@ -213,14 +225,8 @@ LinkOutcome SqliteStorage::LinkUsername(const std::string& id, const std::string
 }
 
 bool SqliteStorage::UnlinkDevice(const std::string& id, const std::string& device_key) {
-  Connection& c = Local();
-  Write write(*this, c);
-  Query s = Prepare(c, "DELETE FROM devices WHERE device_key = ? AND account = (SELECT rowid FROM accounts WHERE id = ?)");
-  s.bind(1, device_key);
-  s.bind(2, id);
-  const bool unlinked = s.exec() > 0;
-  write.commit();
-  return unlinked;
+  return WriteOne("DELETE FROM devices WHERE device_key = ? AND account = (SELECT rowid FROM accounts WHERE id = ?)",
+                  device_key, id) > 0;
 }
 
 void SqliteStorage::DeleteAccount(const std::string& id) {
@@ -260,29 +266,13 @@ NameOutcome SqliteStorage::SetDisplayName(const std::string& id, const std::stri
 }
 
 void SqliteStorage::SetAvatar(const std::string& id, const std::string& avatar_url) {
-  {
-    Connection& c = Local();
-    Write write(*this, c);
-    Query s = Prepare(c, "UPDATE accounts SET avatar_url = ? WHERE id = ?");
-    s.bind(1, avatar_url);
-    s.bind(2, id);
-    s.exec();
-    write.commit();
-  }
+  WriteOne("UPDATE accounts SET avatar_url = ? WHERE id = ?", avatar_url, id);
   BoardsChanged();
 }
 
 void SqliteStorage::CreateSession(const std::string& token_hash, const std::string& id, int64_t expires_at) {
-  Connection& c = Local();
-  Write write(*this, c);
-  Query s = Prepare(c,
-                    "INSERT INTO sessions (token_hash, account, expires_at) "
-                    "SELECT ?, rowid, ? FROM accounts WHERE id = ?");
-  s.bind(1, token_hash);
-  s.bind(2, expires_at);
-  s.bind(3, id);
-  s.exec();
-  write.commit();
+  WriteOne("INSERT INTO sessions (token_hash, account, expires_at) SELECT ?, rowid, ? FROM accounts WHERE id = ?",
+           token_hash, expires_at, id);
 }
 
 std::optional<std::string> SqliteStorage::SessionAccount(const std::string& token_hash, int64_t now) {
@@ -379,31 +369,16 @@ FriendOutcome SqliteStorage::AddFriend(const std::string& id, const std::string&
 }
 
 bool SqliteStorage::RemoveFriend(const std::string& id, const std::string& friend_id) {
-  Connection& c = Local();
-  Write write(*this, c);
-  Query s = Prepare(c,
-                    "DELETE FROM friends WHERE account = (SELECT rowid FROM accounts WHERE id = ?) "
-                    "AND friend = (SELECT rowid FROM accounts WHERE id = ?)");
-  s.bind(1, id);
-  s.bind(2, friend_id);
-  const bool removed = s.exec() > 0;
-  write.commit();
-  return removed;
+  return WriteOne("DELETE FROM friends WHERE account = (SELECT rowid FROM accounts WHERE id = ?) "
+                  "AND friend = (SELECT rowid FROM accounts WHERE id = ?)",
+                  id, friend_id) > 0;
 }
 
 bool SqliteStorage::SetFriendTags(const std::string& id, const std::string& friend_id,
                                   const std::vector<std::string>& tags) {
-  Connection& c = Local();
-  Write write(*this, c);
-  Query s = Prepare(c,
-                    "UPDATE friends SET tags = ? WHERE account = (SELECT rowid FROM accounts WHERE id = ?) "
-                    "AND friend = (SELECT rowid FROM accounts WHERE id = ?)");
-  s.bind(1, TagsText(tags));
-  s.bind(2, id);
-  s.bind(3, friend_id);
-  const bool set = s.exec() > 0;
-  write.commit();
-  return set;
+  return WriteOne("UPDATE friends SET tags = ? WHERE account = (SELECT rowid FROM accounts WHERE id = ?) "
+                  "AND friend = (SELECT rowid FROM accounts WHERE id = ?)",
+                  TagsText(tags), id, friend_id) > 0;
 }
 
 std::vector<FriendRecord> SqliteStorage::ListFriends(const std::string& id) {
@@ -643,13 +618,7 @@ std::vector<QueuedPush> SqliteStorage::ReadPushes(const std::string& token, int6
 }
 
 void SqliteStorage::DropDeliveredPushes(const std::string& token, int64_t up_to) {
-  Connection& c = Local();
-  Write write(*this, c);
-  Query s = Prepare(c, "DELETE FROM push_messages WHERE token = ? AND id <= ?");
-  s.bind(1, token);
-  s.bind(2, up_to);
-  s.exec();
-  write.commit();
+  WriteOne("DELETE FROM push_messages WHERE token = ? AND id <= ?", token, up_to);
 }
 
 }  // namespace server

@@ -98,6 +98,9 @@ class SqliteStorage final : public Storage {
   Connection& Local();
   // The connection's prepared statement for sql, unbound.
   Query Prepare(Connection& c, std::string_view sql);
+  // One statement as a write of its own; the rows it changed.
+  template <class... Values>
+  int WriteOne(std::string_view sql, const Values&... values);
   std::optional<int64_t> RowOf(Connection& c, const std::string& id);
 
   std::vector<RankedRecord> QueryRanks(const std::string& name, const std::string& period, int32_t start, int32_t max);
